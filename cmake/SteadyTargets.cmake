@@ -1,0 +1,32 @@
+# Helpers that keep every module's CMake short and alike.
+
+# steady_module(name SOURCES ... DEPS ...): a static library of ours under src/.
+function(steady_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    steady_warnings(${name})
+endfunction()
+
+# Component types register themselves from static initialisers, so libraries that hold
+# components are linked whole; otherwise the linker would drop their registrations.
+function(steady_link_components target)
+    foreach(lib ${ARGN})
+        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endforeach()
+endfunction()
+
+# steady_test(name SOURCES ... LIBS ... [COMPONENT_LIBS ...]): a GoogleTest executable under tests/.
+function(steady_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;COMPONENT_LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} steady_testsupport GTest::gtest_main GTest::gmock)
+    steady_link_components(${name} ${ARG_COMPONENT_LIBS})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    steady_warnings(${name})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+        PROPERTIES ENVIRONMENT "STEADY_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
