@@ -26,17 +26,29 @@ void Runtime::setFixedDeltaTime(float step) { time_.fixedDeltaTime_ = std::clamp
 
 int Runtime::addHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHook_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    // A hook may add hooks while running; they join once the running pass is over.
+    (runningHooks_ ? addedHooks_ : hooks_).push_back({id, phase, std::move(hook), false});
     return id;
 }
 
 void Runtime::removeHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto* list : {&hooks_, &addedHooks_})
+        for (Hook& h : *list)
+            if (h.id == id) h.removed = true;
+    if (!runningHooks_) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Runtime::runHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) hooks_[i].fn();
+    runningHooks_ = true;
+    for (const Hook& h : hooks_)
+        if (h.phase == phase && !h.removed) h.fn();
+    runningHooks_ = false;
+    std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+    if (!addedHooks_.empty()) {
+        for (Hook& h : addedHooks_)
+            if (!h.removed) hooks_.push_back(std::move(h));
+        addedHooks_.clear();
+    }
 }
 
 void Runtime::frame(float realSeconds) {

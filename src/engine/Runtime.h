@@ -118,6 +118,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed;
     };
     struct PendingDestroy {
         Ref<GameObject> object;
@@ -143,6 +144,8 @@ private:
     Services services_;
     SceneManager scenes_;  // after the others: scenes' components use them until the end
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;
+    bool runningHooks_ = false;
     int nextHook_ = 1;
     std::vector<Behaviour*> updateList_;
     std::vector<Ref<Behaviour>> pendingStart_;
