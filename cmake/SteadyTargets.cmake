@@ -9,11 +9,15 @@ function(steady_module name)
     steady_warnings(${name})
 endfunction()
 
-# Component types register themselves from static initialisers, so libraries that hold
-# components are linked whole; otherwise the linker would drop their registrations.
+# Component types register themselves from static initialisers, so every object of a library
+# that holds components goes into the executable; otherwise the linker would drop registrations
+# nothing calls. (Whole-archive linking would do the same, but CMake refuses it once one of these
+# libraries is also a plain dependency of another.) The library itself is linked too, for its
+# own dependencies; its members are already present, so none is pulled twice.
 function(steady_link_components target)
     foreach(lib ${ARGN})
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
+        target_link_libraries(${target} PRIVATE ${lib})
     endforeach()
 endfunction()
 

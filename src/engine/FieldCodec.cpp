@@ -1,5 +1,6 @@
 #include "engine/FieldCodec.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Behaviour.h"
@@ -40,6 +41,10 @@ bool FieldCodec<Color>::read(const Value& v, Color& out, LoadContext& ctx) {
         if (!items[i].isNumber()) {
             PathScope at(ctx, std::to_string(i));
             return typeError(ctx, "number", items[i]);
+        }
+        if (std::abs(items[i].asNumber()) > 1e6) {
+            PathScope at(ctx, std::to_string(i));
+            return ctx.error("colour component is out of range");
         }
         parts[i] = static_cast<float>(items[i].asNumber());
     }
@@ -93,6 +98,10 @@ bool readStructFields(const Value& v, void* object, const std::vector<FieldInfo>
             continue;
         }
         ok = field->read(object, value, ctx) && ok;
+    }
+    for (const auto& f : fields) {
+        const Value* given = v.find(f.name);
+        if (f.required && (!given || given->isNull())) ok = ctx.error("missing required field \"" + f.name + "\"") && ok;
     }
     return ok;
 }

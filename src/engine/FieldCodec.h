@@ -92,9 +92,13 @@ bool readFloats(const Value& v, float* out, LoadContext& ctx) {
         return ctx.error("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         const Value& e = v.asArray()[static_cast<size_t>(i)];
-        if (!e.isNumber() || !std::isfinite(e.asNumber())) {
+        if (!e.isNumber()) {
             PathScope at(ctx, std::to_string(i));
             return typeError(ctx, "number", e);
+        }
+        if (!std::isfinite(e.asNumber()) || std::abs(e.asNumber()) > std::numeric_limits<float>::max()) {
+            PathScope at(ctx, std::to_string(i));
+            return ctx.error("number is out of range");
         }
         out[i] = static_cast<float>(e.asNumber());
     }
@@ -161,7 +165,12 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string typeName() { return "enumeration"; }
     static bool read(const Value& v, E& out, LoadContext& ctx) {
         if (v.isInt()) {
-            out = static_cast<E>(v.asInt());
+            using U = std::underlying_type_t<E>;
+            const auto i = v.asInt();
+            if (i < static_cast<std::int64_t>(std::numeric_limits<U>::min()) ||
+                (i > 0 && static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(std::numeric_limits<U>::max())))
+                return ctx.error("enumeration value " + std::to_string(i) + " is out of range");
+            out = static_cast<E>(i);
             if constexpr (NamedEnum<E>) {
                 for (const auto& entry : enumNames(E{}))
                     if (entry.value == out) return true;
@@ -260,11 +269,22 @@ struct FieldCodec<std::shared_ptr<const T>> {
     static void remap(std::shared_ptr<const T>&, const CloneMap&) {}
 };
 
+// Marks a field the scene data must set: `f.field("target", &S::target, engine::Required)`.
+struct RequiredField {};
+inline constexpr RequiredField Required{};
+
 // Builds the field table of a component or struct.
 template <class T>
 class FieldList {
 public:
     explicit FieldList(std::vector<FieldInfo>& fields) : fields_(fields) {}
+
+    template <class F>
+    FieldList& field(std::string name, F T::*member, RequiredField) {
+        field(std::move(name), member);
+        fields_.back().required = true;
+        return *this;
+    }
 
     template <class F>
     FieldList& field(std::string name, F T::*member) {

@@ -43,6 +43,13 @@ public:
         return *this;
     }
 
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member, RequiredField) {
+        field(std::move(name), member);
+        info_.ownFields_.back().required = true;
+        return *this;
+    }
+
     template <class R, class... A>
     TypeBuilder& method(std::string name, R (T::*fn)(A...)) {
         static_assert(sizeof...(A) <= 1, "a method called by name takes at most one argument");

@@ -265,6 +265,7 @@ GameObject& Runtime::cloneInto(const GameObject& original, Transform* parent, co
     GameObject& holder = scene.createObject("(clone holder)");
     holder.setActive(false);
     GameObject& copy = cloneTree(original, scene, &holder.transform(), table, cloned);
+    if (!original.activeSelf()) copy.setActive(false);
     for (auto& [component, info] : cloned)
         for (const FieldInfo* f : info->fields()) f->remap(f->self(component), table);
     copy.transform().setParent(parent, false);

@@ -24,6 +24,8 @@ struct FieldInfo {
     std::function<bool(void* object, const Value& value, LoadContext& ctx)> read;
     std::function<void(void* target, const void* source)> copy;
     std::function<void(void* object, const CloneMap& map)> remap;
+    // The scene data must give it a value; the loader reports a missing one as an error.
+    bool required = false;
     // For component fields: the address of the registering type inside a component, which is
     // what `read`, `copy` and `remap` take.
     void* (*self)(Behaviour*) = nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// The game's data folder: scenes/ (build.json and one file per scene) and prefabs/. Errors name
+// files from the folder's own name on ("data/scenes/Main.json"), wherever it lies.
+class DataFolder {
+public:
+    explicit DataFolder(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path scenes() const { return root_ / "scenes"; }
+    std::filesystem::path prefabs() const { return root_ / "prefabs"; }
+    std::filesystem::path buildList() const { return scenes() / "build.json"; }
+    std::filesystem::path sceneFile(const std::string& name) const { return scenes() / (name + ".json"); }
+
+    // How errors name a file under the folder.
+    std::string label(const std::filesystem::path& file) const;
+
+private:
+    std::filesystem::path root_;
+    std::string name_;
+};
+
+}  // namespace engine
