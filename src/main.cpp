@@ -1,0 +1,22 @@
+#include <cstdio>
+
+#include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
+#include "platform/scene_io/SceneIo.h"
+
+int main(int argc, char** argv) {
+    using namespace engine::app;
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.output.empty()) std::fputs(commandLine.output.c_str(), stdout);
+    if (!commandLine.error.empty())
+        std::fprintf(stderr, "error: %s\nRun with --help for more information.\n", commandLine.error.c_str());
+    if (!commandLine.options) return commandLine.exitCode;
+
+    App app(*commandLine.options);
+    // Each module attaches to the runtime (and the window) before the start scene loads.
+    const Module modules[] = {
+        [](App& a) { engine::installScenes(a.runtime(), a.gameData()); },
+    };
+    if (const int code = app.start(modules); code != exitSuccess) return code;
+    return app.run();
+}

@@ -1,0 +1,93 @@
+#include "platform/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <vector>
+
+namespace engine::app {
+namespace {
+
+template <class Number>
+std::optional<Number> parseNumber(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::string badValue(std::string_view option, std::string_view expected, const std::string& got) {
+    return std::string(option) + ": expected " + std::string(expected) + ", got '" + got + "'";
+}
+
+CommandLine failure(std::string message) {
+    CommandLine result;
+    result.exitCode = exitUsage;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const std::string> args) {
+    CLI::App cli{"Steady Aim: a first-person shooter.", "steady-aim"};
+    LaunchOptions options;
+    std::optional<std::string> frames, seed, scene, dataDirectory, gameData;
+
+    cli.add_flag("--headless", options.headless, "Run without a window or GL, at a fixed step of 1/60 s");
+    cli.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
+    cli.add_option("--scene", scene, "Start in this scene instead of the first one of the build")->type_name("NAME");
+    cli.add_option("--data-dir", dataDirectory,
+                   "Where saves and analytics go (default: $XDG_DATA_HOME/steady-aim, else ~/.local/share/steady-aim)")
+        ->type_name("DIR");
+    cli.add_option("--seed", seed, "Random seed (default: a fresh one each run)")->type_name("N");
+    cli.add_option("--data", gameData,
+                   "The game's data folder (default: the one of the source tree, else one next to the executable)")
+        ->type_name("PATH");
+
+    // CLI11 reads a vector of arguments from its back.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        CommandLine help;
+        help.output = cli.help();
+        return help;
+    } catch (const CLI::ParseError& e) {
+        return failure(e.what());
+    }
+
+    if (frames) {
+        options.frames = parseNumber<int>(*frames);
+        if (!options.frames || *options.frames < 0)
+            return failure(badValue("--frames", "a whole number of frames, 0 or more", *frames));
+    }
+    if (seed) {
+        options.seed = parseNumber<std::uint32_t>(*seed);
+        if (!options.seed) return failure(badValue("--seed", "a whole number from 0 to 4294967295", *seed));
+    }
+    if (scene) {
+        if (scene->empty()) return failure(badValue("--scene", "a scene name", *scene));
+        options.scene = *scene;
+    }
+    if (dataDirectory) {
+        if (dataDirectory->empty()) return failure(badValue("--data-dir", "a directory", *dataDirectory));
+        options.dataDirectory = *dataDirectory;
+    }
+    if (gameData) {
+        if (gameData->empty()) return failure(badValue("--data", "a folder", *gameData));
+        options.gameData = *gameData;
+    }
+
+    CommandLine result;
+    result.options = std::move(options);
+    return result;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseCommandLine(args);
+}
+
+}  // namespace engine::app

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+
+using namespace engine::app;
+
+namespace {
+
+CommandLine parse(std::vector<std::string> args) { return parseCommandLine(args); }
+
+}  // namespace
+
+TEST(CommandLine, GoodValuesReachTheOptions) {
+    auto none = parse({});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->headless);
+    EXPECT_FALSE(none.options->frames);
+    EXPECT_FALSE(none.options->seed);
+    EXPECT_TRUE(none.options->scene.empty());
+    EXPECT_TRUE(none.options->dataDirectory.empty());
+    EXPECT_TRUE(none.options->gameData.empty());
+
+    auto all = parse({"--headless", "--frames", "60", "--scene", "Gameplay", "--data-dir", "/tmp/saves", "--seed",
+                      "4294967295", "--data", "/opt/game/data"});
+    ASSERT_TRUE(all.options) << all.error;
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_TRUE(all.options->headless);
+    EXPECT_EQ(all.options->frames, 60);
+    EXPECT_EQ(all.options->scene, "Gameplay");
+    EXPECT_EQ(all.options->dataDirectory, "/tmp/saves");
+    EXPECT_EQ(all.options->seed, 4294967295u);
+    EXPECT_EQ(all.options->gameData, "/opt/game/data");
+
+    auto equals = parse({"--frames=0", "--seed=0", "--scene=Main Menu"});
+    ASSERT_TRUE(equals.options) << equals.error;
+    EXPECT_EQ(equals.options->frames, 0);
+    EXPECT_EQ(equals.options->seed, 0u);
+    EXPECT_EQ(equals.options->scene, "Main Menu");
+}
+
+TEST(CommandLine, BadValuesAreUsageErrorsNamingTheOptionAndValue) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--frames", "-1"}, "--frames: expected a whole number of frames, 0 or more, got '-1'"},
+        {{"--frames", "ten"}, "--frames: expected a whole number of frames, 0 or more, got 'ten'"},
+        {{"--frames", "1.5"}, "--frames: expected a whole number of frames, 0 or more, got '1.5'"},
+        {{"--frames", "12x"}, "--frames: expected a whole number of frames, 0 or more, got '12x'"},
+        {{"--frames", "99999999999"}, "--frames: expected a whole number of frames, 0 or more, got '99999999999'"},
+        {{"--frames", ""}, "--frames: expected a whole number of frames, 0 or more, got ''"},
+        {{"--seed", "-3"}, "--seed: expected a whole number from 0 to 4294967295, got '-3'"},
+        {{"--seed", "4294967296"}, "--seed: expected a whole number from 0 to 4294967295, got '4294967296'"},
+        {{"--seed", "abc"}, "--seed: expected a whole number from 0 to 4294967295, got 'abc'"},
+        {{"--scene", ""}, "--scene: expected a scene name, got ''"},
+        {{"--data-dir", ""}, "--data-dir: expected a directory, got ''"},
+        {{"--data", ""}, "--data: expected a folder, got ''"},
+        {{"--frames"}, "--frames: 1 required N missing"},
+        {{"--scene="}, "--scene: 1 required NAME missing"},
+        {{"--frames", "1", "--frames", "2"}, "--frames: At Most 1 required but received 2"},
+        {{"--fast"}, "The following argument was not expected: --fast"},
+        {{"Main"}, "The following argument was not expected: Main"},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse(c.args);
+        EXPECT_FALSE(result.options) << c.error;
+        EXPECT_EQ(result.exitCode, exitUsage) << c.error;
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(result.output.empty()) << c.error;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
+    for (const char* flag : {"--help", "-h"}) {
+        const auto result = parse({flag});
+        EXPECT_FALSE(result.options);
+        EXPECT_EQ(result.exitCode, exitSuccess);
+        EXPECT_TRUE(result.error.empty());
+        for (const char* option : {"--headless", "--frames N", "--scene NAME", "--data-dir DIR", "--seed N", "--data PATH"})
+            EXPECT_NE(result.output.find(option), std::string::npos) << option;
+    }
+}
