@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimFixture.h"
+#include "platform/scene_io/SceneIo.h"
+
+using namespace engine;
+using anim_test::AnimTest;
+using anim_test::EventLog;
+
+namespace {
+
+std::filesystem::path dataDir() {
+    const char* dir = std::getenv("STEADY_DATA");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path("data");
+}
+
+}  // namespace
+
+TEST(AnimationData, BrokenFilesNameTheFileAndThePlace) {
+    struct Case {
+        const char* json;
+        const char* where;
+    };
+    const Case cases[] = {
+        {R"({"clips": [{"name": "a", "length": 0}]})", "/clips/0/length"},
+        {R"({"clips": [{"name": "a", "length": 1, "wrap": "bounce"}]})", "/clips/0/wrap: \"bounce\" is not one of once, loop, clamp"},
+        {R"({"clips": [{"name": "a", "length": 1, "events": [{"time": 2, "function": "F"}]}]})", "/clips/0/events/0/time"},
+        {R"({"clips": [{"name": "a", "length": 1, "events": [{"time": 0.5}]}]})", "/clips/0/events/0: \"function\" is missing"},
+        {R"({"clips": [{"name": "a", "length": 1, "curves": [{"property": "position", "keys":
+            [{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 0, 0]}]}]}]})", "/clips/0/curves/0/keys/1/time"},
+        {R"({"clips": [{"name": "a", "length": 1, "curves": [{"property": "position", "keys":
+            [{"time": 0, "value": [0, 0]}]}]}]})", "/clips/0/curves/0/keys/0/value"},
+        {R"({"clips": [{"name": "a", "length": 1}, {"name": "a", "length": 2}]})", "/clips/1/name"},
+        {R"({"controller": {"states": [{"name": "S", "clip": "missing"}]}})", "/controller/states/0/clip"},
+        {R"({"controller": {"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T", "exitTime": 1}]}})",
+         "/controller/transitions/0/to"},
+        {R"({"controller": {"parameters": [{"name": "n", "type": "int"}], "states": [{"name": "S"}],
+            "transitions": [{"from": "Any", "to": "S", "conditions": [{"parameter": "n", "mode": "if"}]}]}})",
+         "/controller/transitions/0/conditions/0/mode"},
+        {R"({"controller": {"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "S"}]}})",
+         "/controller/transitions/0: a transition needs conditions or an exit time"},
+        {R"({"clips": [)", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseAnimationFile(c.json, "test.json");
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const AnimationDataError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("test.json: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.where), std::string::npos) << message;
+        }
+    }
+}
+
+// The bottle thrower of data/anim: it idles, winds up and throws when triggered, and its clips
+// call the thrower's components at the pick-up and the release.
+class ThrowerTest : public AnimTest {
+protected:
+    AnimationLibrary library{dataDir()};
+    GameObject& thrower = runtime.createObject("thrower");
+    GameObject& arm = runtime.createObject("Arm", &thrower.transform());
+    GameObject& hand = runtime.createObject("Hand", &arm.transform());
+    EventLog& log = thrower.addComponent<EventLog>();
+
+    void SetUp() override {
+        arm.transform().setLocalPosition({0.3f, 1.5f, 0});
+        hand.transform().setLocalPosition({0, -0.6f, 0});
+    }
+    Vec3 handOffset() const { return hand.transform().position() - arm.transform().position(); }
+};
+
+TEST_F(ThrowerTest, WindsUpThrowsForwardAndCallsItsEventsInOrder) {
+    std::string error;
+    auto controller = library.controller("anim/bottle_thrower", error);
+    ASSERT_TRUE(controller) << error;
+    thrower.setActive(false);
+    Animator& animator = thrower.addComponent<Animator>();
+    animator.controller = controller;
+    thrower.setActive(true);
+
+    run(0.6f);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"InIdle"}));
+    log.calls.clear();
+    animator.setTrigger("throw");
+    run(0.02f);
+    ASSERT_EQ(animator.getCurrentStateInfo().name, "Throw");
+
+    run(0.8f);  // the top of the wind-up: the hand is up and behind the shoulder
+    EXPECT_GT(handOffset().y, 0.4f);
+    EXPECT_LT(handOffset().z, 0);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"PickUpBottle"}));
+    run(0.2f);  // the release: the hand is out in front
+    EXPECT_GT(handOffset().z, 0.4f);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"PickUpBottle", "ThrowBottle"}));
+
+    run(0.6f);
+    EXPECT_EQ(animator.getCurrentStateInfo().name, "Idle");
+    animator.setTrigger("rude");
+    run(0.04f);
+    EXPECT_EQ(animator.getCurrentStateInfo().name, "Rude");
+}
+
+TEST_F(ThrowerTest, SceneDataNamesClipsAndControllersByPath) {
+    installAnimationAssets(runtime, dataDir());
+    ASSERT_TRUE(loadSceneText(runtime, R"({ "name": "t", "objects": [
+        { "name": "man", "components": {
+            "Animator": { "controller": "anim/bottle_thrower" },
+            "Animation": { "clip": "anim/bottle_thrower#victory", "playAutomatically": false } } } ] })"));
+    GameObject* man = runtime.find("man");
+    ASSERT_TRUE(man);
+    EXPECT_EQ(man->getComponent<Animator>()->getCurrentStateInfo().name, "Idle");
+    EXPECT_EQ(man->getComponent<Animation>()->clip->name, "victory");
+
+    LogCapture capture;
+    EXPECT_FALSE(loadSceneText(runtime, R"({ "name": "t", "objects": [
+        { "name": "man", "components": { "Animation": { "clip": "anim/bottle_thrower#juggle" } } } ] })"));
+    EXPECT_TRUE(capture.contains("juggle"));
+}
