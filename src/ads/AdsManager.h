@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Runtime;
+}
+
+// The game's one ad component. So far only what the level flow asks of it: analytics events
+// and interstitial requests. No ad network is wired in yet, so no interstitial is ever ready
+// and every request counts as a miss.
+class AdsManager : public engine::Behaviour {
+public:
+    // Set on first use by `Instance`.
+    static engine::Ref<AdsManager> instance;
+
+    // The ad manager of the loaded scenes (those of `runtime`), or nullptr when none holds one;
+    // callers then skip everything ad-related.
+    static AdsManager* Instance(const engine::Runtime& runtime);
+
+    // Sends the named analytics event (no parameters) and writes its log line.
+    void LogEvent(const std::string& Information);
+
+    // Shows an interstitial if one is ready; otherwise records the miss. The flag is ignored.
+    void ShowAds(bool showDelayPopup);
+};

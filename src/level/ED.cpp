@@ -1,0 +1,5 @@
+#include "level/ED.h"
+
+#include "engine/Registration.h"
+
+STEADY_REGISTER(ED) { (void)r; }
