@@ -2,6 +2,9 @@
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene_io/SceneIo.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
     // Each module attaches to the runtime (and the window) before the start scene loads.
     const Module modules[] = {
         [](App& a) { engine::installScenes(a.runtime(), a.gameData()); },
+        [](App& a) { engine::PhysicsWorld::of(a.runtime()); },
+        engine::render::module(commandLine.options->screenshot),
+        engine::input::module(),
     };
     if (const int code = app.start(modules); code != exitSuccess) return code;
     return app.run();

@@ -32,7 +32,7 @@ CommandLine failure(std::string message) {
 CommandLine parseCommandLine(std::span<const std::string> args) {
     CLI::App cli{"Steady Aim: a first-person shooter.", "steady-aim"};
     LaunchOptions options;
-    std::optional<std::string> frames, seed, scene, dataDirectory, gameData;
+    std::optional<std::string> frames, seed, scene, dataDirectory, gameData, screenshot;
 
     cli.add_flag("--headless", options.headless, "Run without a window or GL, at a fixed step of 1/60 s");
     cli.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
@@ -43,6 +43,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     cli.add_option("--seed", seed, "Random seed (default: a fresh one each run)")->type_name("N");
     cli.add_option("--data", gameData,
                    "The game's data folder (default: the one of the source tree, else one next to the executable)")
+        ->type_name("PATH");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame of a --frames N run to PATH")
         ->type_name("PATH");
 
     // CLI11 reads a vector of arguments from its back.
@@ -77,6 +79,13 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     if (gameData) {
         if (gameData->empty()) return failure(badValue("--data", "a folder", *gameData));
         options.gameData = *gameData;
+    }
+
+    if (screenshot) {
+        if (screenshot->empty()) return failure(badValue("--screenshot", "a file path", *screenshot));
+        if (options.headless) return failure("--screenshot: there is nothing to capture with --headless");
+        if (!options.frames) return failure("--screenshot: needs --frames N to know which frame to capture");
+        options.screenshot = *screenshot;
     }
 
     CommandLine result;

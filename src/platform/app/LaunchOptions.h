@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::filesystem::path dataDirectory;  // saves; empty: the user's default
     std::optional<std::uint32_t> seed;    // random seed; none: a fresh one each run
     std::filesystem::path gameData;       // the game's data folder; empty: found next to the game
+    std::filesystem::path screenshot;     // a PNG of the last frame of a --frames run; empty: none
 };
 
 }  // namespace engine::app
