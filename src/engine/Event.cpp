@@ -1,5 +1,7 @@
 #include "engine/Event.h"
 
+#include <algorithm>
+
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,24 +11,51 @@ namespace engine {
 
 int Event::addListener(std::function<void(const Arg&)> listener) {
     const int id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
+    (invoking_ > 0 ? added_ : listeners_).push_back({id, std::move(listener), false});
     return id;
 }
 
+int Event::listenerCount() const {
+    return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.removed; }));
+}
+
 void Event::removeListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    for (auto* list : {&listeners_, &added_})
+        for (auto& l : *list)
+            if (l.id == id) l.removed = true;
+    if (invoking_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+}
+
+void Event::removeAllListeners() {
+    for (auto& l : listeners_) l.removed = true;
+    added_.clear();
+    if (invoking_ == 0) listeners_.clear();
 }
 
 void Event::invoke(const Arg& value) const {
-    // Handlers may change this event (or destroy its owner); work from copies.
-    const std::vector<HandlerBinding> bound = bindings;
-    const auto listeners = listeners_;
-    for (const auto& b : bound) {
-        Behaviour* target = b.target.get();
-        if (!target) continue;
-        target->call(b.method, b.hasArg ? b.arg : value);
+    // Raised every frame by drags, so nothing here allocates (but a long text argument's copy).
+    // Handlers may add bindings or listeners, seen from the next raise on.
+    ++invoking_;
+    const size_t boundCount = bindings.size();
+    for (size_t i = 0; i < boundCount && i < bindings.size(); ++i) {
+        Behaviour* target = bindings[i].target.get();
+        const TypeInfo* info = target ? target->typeInfo() : nullptr;
+        if (!info) continue;
+        const Arg arg = bindings[i].hasArg ? bindings[i].arg : value;
+        if (const MethodInfo* method = info->findMethod(bindings[i].method, argKind(arg)))
+            method->call(*target, arg);
+        else
+            target->call(bindings[i].method, arg);  // reports the mismatch
     }
-    for (const auto& [id, fn] : listeners) fn(value);
+    const size_t listenerCount = listeners_.size();
+    for (size_t i = 0; i < listenerCount && i < listeners_.size(); ++i)
+        if (!listeners_[i].removed) listeners_[i].fn(value);
+    if (--invoking_ == 0) {
+        std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
+        for (auto& l : added_)
+            if (!l.removed) listeners_.push_back(std::move(l));
+        added_.clear();
+    }
 }
 
 namespace {

@@ -28,13 +28,22 @@ public:
 
     int addListener(std::function<void(const Arg&)> listener);
     void removeListener(int id);
-    void removeAllListeners() { listeners_.clear(); }
-    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+    void removeAllListeners();
+    int listenerCount() const;
 
     void invoke(const Arg& value = {}) const;
 
 private:
-    std::vector<std::pair<int, std::function<void(const Arg&)>>> listeners_;
+    struct Listener {
+        int id;
+        std::function<void(const Arg&)> fn;
+        bool removed;
+    };
+    // A listener removed while the event runs (perhaps by itself) is only marked; it goes
+    // once the outermost raise is over.
+    mutable std::vector<Listener> listeners_;
+    mutable std::vector<Listener> added_;  // added while the event runs
+    mutable int invoking_ = 0;
     int nextId_ = 1;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
@@ -88,6 +89,42 @@ TEST_F(MessageTest, InactiveObjectsHearNothingDisabledComponentsDo) {
     mid.getComponent<Listener>()->setEnabled(false);
     top.broadcastMessage("ping");
     EXPECT_EQ(Listener::got, (Got{"top:ping", "mid:ping"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Event, ListenersMayRemoveThemselvesOrAddOthersWhileItRuns) {
+    Event event;
+    int once = 0, later = 0, steady = 0;
+    int onceId = 0;
+    onceId = event.addListener([&](const Arg&) {
+        ++once;
+        event.removeListener(onceId);
+        event.addListener([&](const Arg&) { ++later; });
+    });
+    event.addListener([&](const Arg&) { ++steady; });
+    event.invoke();
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(later, 0) << "added during a raise, heard from the next one";
+    event.invoke();
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(steady, 2);
+    EXPECT_EQ(event.listenerCount(), 2);
+}
+
+TEST(Event, BindingsCallTheirMethodWithTheirOwnOrTheEventsArgument) {
+    Runtime runtime;
+    GameObject& target = runtime.createObject("target");
+    target.addComponent<Listener>();
+    Listener::got.clear();
+    Event event;
+    event.bindings.push_back({Ref<Behaviour>(target.getComponent<Listener>()), "choose", Arg{7}, true});
+    event.bindings.push_back({Ref<Behaviour>(target.getComponent<Listener>()), "Damage", {}, false});
+    event.invoke(2.0f);
+    EXPECT_EQ(Listener::got, (std::vector<std::string>{"target:int 7", "target:damage 2"}));
 }
 
 }  // namespace

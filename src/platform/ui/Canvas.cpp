@@ -7,6 +7,8 @@
 
 #include "engine/Log.h"
 #include "engine/Registration.h"
+#include "engine/Runtime.h"
+#include "platform/ui/CanvasRegistry.h"
 
 namespace engine::ui {
 
@@ -56,6 +58,10 @@ void Canvas::awake() {
         Log::error("Canvas \"" + gameObject().name() + "\": referenceResolution " + number(referenceResolution.x) +
                    " x " + number(referenceResolution.y) + " is not a positive size; the canvas keeps a scale of 1");
 }
+
+void Canvas::onEnable() { CanvasRegistry::of(runtime()).add(*this); }
+
+void Canvas::onDisable() { CanvasRegistry::of(runtime()).remove(*this); }
 
 STEADY_REGISTER(Canvas) {
     r.field("sortingOrder", &Canvas::sortingOrder)

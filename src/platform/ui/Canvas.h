@@ -30,6 +30,8 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine::ui

@@ -7,12 +7,8 @@
 
 namespace engine::ui {
 
-namespace {
-
 // Tweens overshoot and scene data may be off; an alpha outside 0..1 counts as its nearest end.
-float unitAlpha(float alpha) { return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
-
-}  // namespace
+float CanvasGroup::unitAlpha() const { return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 
 CanvasGroup::Effect CanvasGroup::effectOn(const GameObject& object) {
     Effect effect;
@@ -21,7 +17,7 @@ CanvasGroup::Effect CanvasGroup::effectOn(const GameObject& object) {
         for (const auto& component : t->gameObject().components()) {
             const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
             if (!group || !group->enabled()) continue;
-            effect.alpha *= unitAlpha(group->alpha);
+            effect.alpha *= group->unitAlpha();
             effect.interactable = effect.interactable && group->interactable;
             effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
             stop = stop || group->ignoreParentGroups;

@@ -21,6 +21,8 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect effectOn(const GameObject& object);
+    // `alpha` as it counts: clamped to 0..1, NaN as 0.
+    float unitAlpha() const;
 
     void setAlpha(float value) { alpha = value; }
     void setInteractable(bool value) { interactable = value; }

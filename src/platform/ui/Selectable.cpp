@@ -14,8 +14,8 @@ void Selectable::setPointerState(SelectionState pointer) {
     pointerState_ = pointer == SelectionState::Disabled ? SelectionState::Normal : pointer;
 }
 
-Color Selectable::tint() const {
-    switch (state()) {
+Color Selectable::colorFor(SelectionState s) const {
+    switch (s) {
         case SelectionState::Normal: return normalColor;
         case SelectionState::Highlighted: return highlightedColor;
         case SelectionState::Pressed: return pressedColor;
@@ -28,7 +28,45 @@ void Selectable::press() {
     if (isActiveAndEnabled() && isInteractable()) onPress();
 }
 
-void Selectable::onDisable() { pointerState_ = SelectionState::Normal; }
+// Counted, so that a second finger leaving does not clear the state the first one holds.
+void Selectable::followPointers() {
+    if (pointersInside_ < 0) pointersInside_ = 0;
+    if (pointersDown_ < 0) pointersDown_ = 0;
+    setPointerState(pointersInside_ > 0 ? (pointersDown_ > 0 ? SelectionState::Pressed : SelectionState::Highlighted)
+                                        : SelectionState::Normal);
+}
+
+void Selectable::onPointerEnter(const PointerEventData&) {
+    ++pointersInside_;
+    followPointers();
+}
+
+void Selectable::onPointerExit(const PointerEventData&) {
+    --pointersInside_;
+    followPointers();
+}
+
+void Selectable::onPointerDown(const PointerEventData& event) {
+    if (event.button != PointerButton::Left) return;
+    ++pointersDown_;
+    followPointers();
+}
+
+void Selectable::onPointerUp(const PointerEventData& event) {
+    if (event.button != PointerButton::Left) return;
+    --pointersDown_;
+    followPointers();
+}
+
+void Selectable::onPointerClick(const PointerEventData& event) {
+    if (event.button == PointerButton::Left) press();
+}
+
+void Selectable::onDisable() {
+    pointersInside_ = 0;
+    pointersDown_ = 0;
+    pointerState_ = SelectionState::Normal;
+}
 
 STEADY_REGISTER(Selectable) {
     r.field("interactable", &Selectable::interactable)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Registration.h"
+#include "platform/ui/ElementGeometry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -104,6 +105,30 @@ void Slider::layoutParts() const {
         handle->anchorMin[axis] = reversed ? 1 - n : n;
         handle->anchorMax[axis] = handle->anchorMin[axis];
     }
+}
+
+void Slider::onPointerDown(const PointerEventData& event) {
+    Selectable::onPointerDown(event);
+    follow(event);
+}
+
+void Slider::onDrag(const PointerEventData& event) { follow(event); }
+
+void Slider::follow(const PointerEventData& event) {
+    if (event.button != PointerButton::Left || !isActiveAndEnabled() || !isInteractable()) return;
+    const RectTransform* part = handleRect ? handleRect.get() : fillRect.get();
+    const Transform* trackParent = part ? part->transform().parent() : nullptr;
+    const GameObject& track = trackParent ? trackParent->gameObject() : gameObject();
+    const auto frame = elementFrame(track, event.screenWidth, event.screenHeight);
+    const auto local = windowToElement(track, event.windowPosition(), event.screenWidth, event.screenHeight);
+    if (!frame || !local) return;
+    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis = horizontal ? 0 : 1;
+    const float length = frame->rect.size()[axis];
+    if (!(length > 0)) return;
+    const float n = std::clamp(((*local)[axis] - frame->rect.min()[axis]) / length, 0.0f, 1.0f);
+    setNormalizedValue(reversed ? 1 - n : n);
 }
 
 void Slider::reflect(TypeBuilder<Slider>& r) {

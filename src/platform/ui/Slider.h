@@ -27,7 +27,10 @@ std::span<const EnumName<SliderDirection>> enumNames(SliderDirection);
 // The slider lays out its parts itself: the fill rectangle's anchors along the slider's axis
 // span the filled part (a Filled image there gets the fill amount instead, its fill method and
 // origin as authored), and the handle's anchors sit at the value.
-class Slider : public Selectable {
+//
+// A press on the slider, and every drag after it, sets the value where the pointer is along
+// the track: the handle's parent rectangle, else the fill's parent, else the slider's own.
+class Slider : public Selectable, public DragHandler {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -53,6 +56,10 @@ public:
     // Puts the fill and the handle where the value says; value changes do it themselves.
     void layoutParts() const;
 
+    void onPointerDown(const PointerEventData& event) override;
+    void onDrag(const PointerEventData& event) override;
+    bool usesDragThreshold() const override { return false; }
+
     // The scene-data registration; a member so that it reaches the private fields.
     static void reflect(TypeBuilder<Slider>& r);
 
@@ -61,6 +68,7 @@ protected:
 
 private:
     float constrain(float v) const;
+    void follow(const PointerEventData& event);
     void settle(float before, bool notify);
 
     float minValue_ = 0;

@@ -14,10 +14,20 @@ std::span<const EnumName<TextAnchor>> enumNames(TextAnchor) {
     return names;
 }
 
+std::span<const EnumName<FontStyle>> enumNames(FontStyle) {
+    static constexpr EnumName<FontStyle> names[] = {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}};
+    return names;
+}
+
+TextSettings Text::settings() const {
+    return {static_cast<float>(fontSize), alignment, wrap, bestFit, minFontSize, maxFontSize, lineSpacing};
+}
+
 STEADY_REGISTER(Text) {
     r.base<Graphic>()
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
+        .field("fontStyle", &Text::fontStyle)
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
         .field("bestFit", &Text::bestFit)

@@ -1,16 +1,14 @@
 #pragma once
-#include <span>
 #include <string>
 #include <utility>
 
-#include "engine/FieldCodec.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextEnums.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine::ui {
 
-// Where a text sits in its rectangle; the rows run from the top.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-std::span<const EnumName<TextAnchor>> enumNames(TextAnchor);
+class Font;
 
 // A label. Game code writes `text` whenever the value shown changes (the HUD does so every
 // frame). With `bestFit` the drawn size is the largest from `minFontSize` to `maxFontSize`
@@ -22,6 +20,7 @@ public:
 
     std::string text;
     int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool bestFit = false;
@@ -30,6 +29,15 @@ public:
     float lineSpacing = 1;
 
     void setText(std::string value) { text = std::move(value); }
+
+    TextSettings settings() const;
+    // The text set in a rectangle of `size` canvas units; computed again only when the text,
+    // its settings, the font or the size changed since the last call.
+    const TextLayout& layout(const Font& font, Vec2 size) const { return cache_.get(text, settings(), font, size); }
+    int layoutCount() const { return cache_.layoutCount(); }
+
+private:
+    mutable TextLayoutCache cache_;
 };
 
 }  // namespace engine::ui

@@ -11,6 +11,9 @@
 #include "engine/Runtime.h"
 #include "engine/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DragArea.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -93,8 +96,8 @@ TEST(UiSceneData, EveryFieldIsRegisteredUnderItsName) {
         {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}},
         {"Canvas", {"sortingOrder", "referenceResolution", "matchWidthOrHeight"}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}},
-        {"Text", {"color", "raycastTarget", "text", "fontSize", "alignment", "wrap", "bestFit", "minFontSize",
-                  "maxFontSize", "lineSpacing"}},
+        {"Text", {"color", "raycastTarget", "text", "fontSize", "fontStyle", "alignment", "wrap", "bestFit",
+                  "minFontSize", "maxFontSize", "lineSpacing"}},
         {"Image", {"color", "raycastTarget", "sprite", "type", "fillMethod", "fillOrigin", "fillAmount",
                    "fillClockwise", "preserveAspect"}},
         {"Button", {"interactable", "targetGraphic", "normalColor", "highlightedColor", "pressedColor",
@@ -103,6 +106,10 @@ TEST(UiSceneData, EveryFieldIsRegisteredUnderItsName) {
                     "value", "onValueChanged"}},
         {"Toggle", {"interactable", "isOn", "graphic", "group", "onValueChanged"}},
         {"ToggleGroup", {"allowSwitchOff"}},
+        {"Joystick", {"background", "handle", "handleRange", "deadZone", "mode"}},
+        {"DragArea", {"useDragThreshold", "onBeginDrag", "onDrag", "onEndDrag"}},
+        {"EventTrigger", {"onPointerEnter", "onPointerExit", "onPointerDown", "onPointerUp", "onPointerClick",
+                          "onBeginDrag", "onDrag", "onEndDrag"}},
     };
     for (const auto& [type, names] : fields) {
         const TypeInfo* info = TypeRegistry::instance().find(type);
@@ -196,6 +203,42 @@ TEST(UiSceneData, AToggleJoinsTheGroupItsDataNames) {
     object.setActive(true);
     EXPECT_EQ(toggle.group(), &group);
     EXPECT_EQ(group.activeToggle(), &toggle);
+}
+
+// Stands for the touch controller the on-screen buttons are bound to.
+class CrouchTarget : public Behaviour {
+public:
+    std::vector<bool> told;
+    void Crouch(bool status) { told.push_back(status); }
+};
+STEADY_REGISTER(CrouchTarget) { r.method("Crouch", &CrouchTarget::Crouch); }
+
+TEST(UiSceneData, TouchWidgetsReadTheirPartsAndPointerHandlers) {
+    Runtime runtime;
+    FieldLoader loader;
+    GameObject& controls = runtime.createObject("Controls");
+    auto& target = controls.addComponent<CrouchTarget>();
+    loader.ids["controls"] = &controls;
+    GameObject& back = runtime.createObject("Back");
+    back.addComponent<RectTransform>();
+    loader.ids["back"] = &back;
+
+    auto& stick = runtime.createObject("walker").addComponent<Joystick>();
+    ASSERT_TRUE(loader.read(stick, {{"background", "#back"}, {"handleRange", 80}, {"deadZone", 0.15}, {"mode", "Dynamic"}}));
+    auto& crouch = runtime.createObject("CrouchButton").addComponent<EventTrigger>();
+    const auto bind = [](bool status) {
+        return Value::Array{Value::Object{{"target", "#controls"}, {"method", "Crouch"}, {"arg", status}}};
+    };
+    ASSERT_TRUE(loader.read(crouch, {{"onPointerDown", bind(true)}, {"onPointerUp", bind(false)}}));
+    ASSERT_TRUE(loader.bindReferences()) << loader.errors.front();
+
+    EXPECT_EQ(stick.background.get(), back.getComponent<RectTransform>());
+    EXPECT_FLOAT_EQ(stick.handleRange, 80);
+    EXPECT_EQ(stick.mode, JoystickMode::Dynamic);
+    crouch.onPointerDown({});
+    crouch.onPointerUp({});
+    EXPECT_EQ(target.told, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(loader.read(stick, {{"mode", "Floating"}}));
 }
 
 TEST(UiSceneData, HandlersMayCallTheWidgetsMethodsByName) {
