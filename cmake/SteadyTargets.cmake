@@ -22,6 +22,8 @@ function(steady_link_components target)
 endfunction()
 
 # steady_test(name SOURCES ... LIBS ... [COMPONENT_LIBS ...]): a GoogleTest executable under tests/.
+# Tests draw with Mesa's software GL: one thread, and no shader-cache thread (the leak checker
+# cannot stop it at exit) and no cache files in the user's home.
 function(steady_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;COMPONENT_LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -32,5 +34,5 @@ function(steady_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-        PROPERTIES ENVIRONMENT "STEADY_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=0")
+        PROPERTIES ENVIRONMENT "STEADY_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
 endfunction()
