@@ -1,19 +1,70 @@
 #pragma once
+#include <limits>
+#include <vector>
+
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+struct RaycastHit;
+}
 
 namespace engine::kit {
 
-// One weapon of the player's kit, as far as the level flow sees it: its rounds. `ammo` is the
-// spare rounds carried, `bulletsLeft` the rounds in the magazine and `bulletsToReload` the
-// magazine's size. A weapon starts with a full magazine unless its scene data says otherwise.
+// One weapon of the player's kit. `ammo` is the spare rounds carried, `bulletsLeft` the rounds
+// in the magazine and `bulletsToReload` the magazine's size; a weapon starts with a full
+// magazine unless its scene data says otherwise.
+//
+// A shot leaves `view` (the player's camera; the weapon itself when unset) along its forward
+// axis, scattered inside a cone of `spread` degrees, and reaches `range`. A hit on the target
+// layer goes to what the game registered in ShotReceivers; anywhere else it leaves a copy of
+// `impact` at the point and pushes a rigid body it hit.
 class KitWeapon : public Behaviour {
 public:
+    static constexpr int targetLayer = 13;
+
     int ammo = 0;
     int bulletsLeft = 10;
     int bulletsToReload = 10;
+    ObjectRef view;
+    float range = 300;
+    float spread = 0.5f;        // degrees from the aim, at most
+    float fireInterval = 0.15f; // seconds from one shot to the next
+    float reloadDuration = 1.5f;
+    float hitForce = 2;         // impulse given to a rigid body hit outside the target layer
+    std::vector<int> ignoredLayers{2};  // layers shots pass through (the player's own, say)
+    bool silentShots = false;   // shots nobody hears
+    bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
+    ObjectRef impact;
+    float impactLifetime = 4;
 
     // Neither a round in the magazine nor a spare one.
     bool outOfRounds() const { return ammo <= 0 && bulletsLeft <= 0; }
+
+    // Fires one shot now if the weapon can: it is out and ready, not reloading, past its fire
+    // interval and has a round in the magazine. An empty magazine starts a reload instead.
+    bool fire();
+    // Refills the magazine from the spare rounds after `reloadDuration`; nothing when it is
+    // full, there are no spare rounds or a reload is already running.
+    void reload();
+    bool isReloading() const { return reloading_; }
+    bool canFire() const;
+    // Game time of the latest shot; -infinity before the first.
+    double shotStartTime() const { return shotStart_; }
+
+protected:
+    void onDisable() override;
+
+private:
+    Routine reloading();
+    Vec3 aimDirection(const Transform& from);
+    void resolve(const RaycastHit& hit, const Vec3& direction);
+    void leaveImpact(const RaycastHit& hit);
+
+    double shotStart_ = -std::numeric_limits<double>::infinity();
+    double nextShot_ = 0;
+    bool reloading_ = false;
 };
 
 }  // namespace engine::kit

@@ -471,16 +471,21 @@ void BulletScene::removeFromBullet(Slot& slot) {
 }
 
 void BulletScene::wakeTouching(const btCollisionObject& object) {
-    // Bodies resting on something that goes away must not hang in the air asleep.
+    // Bodies resting on something that goes away must not hang in the air asleep. The other
+    // side of a contact is matched against our own live bodies by address only: during a
+    // shutdown Bullet may still list a contact whose other body is already gone.
+    touching_.clear();
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        const btCollisionObject* other = m->getBody0() == &object ? m->getBody1()
-                                         : m->getBody1() == &object ? m->getBody0()
-                                                                    : nullptr;
-        if (other && !other->isStaticObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (m->getBody0() == &object) touching_.push_back(m->getBody1());
+        else if (m->getBody1() == &object) touching_.push_back(m->getBody0());
     }
+    if (touching_.empty()) return;
+    for (Slot* body : bodies_)
+        if (body->inBullet && std::find(touching_.begin(), touching_.end(), body->object.get()) != touching_.end())
+            body->object->activate(true);
 }
 
 int BulletScene::staticCount() const {

@@ -116,6 +116,7 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<Slot*> bodies_;  // by hierarchy depth, parents first
     std::vector<ColliderRecord*> scratchRecords_;
+    std::vector<const btCollisionObject*> touching_;  // scratch of wakeTouching
     std::vector<Collider*> scratchColliders_;
     std::array<LayerMask, 32> layerRows_{};
     std::vector<std::uint64_t> ignoredPairs_;  // sorted collider-id pairs

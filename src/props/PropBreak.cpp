@@ -1,0 +1,54 @@
+#include "props/PropBreak.h"
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "level/LevelsController.h"
+#include "level/UIController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace prop_break {
+
+void shutDown(engine::GameObject& object) {
+    for (auto* renderer : object.getComponents<engine::MeshRenderer>()) renderer->setEnabled(false);
+    for (auto* collider : object.getComponents<engine::Collider>()) collider->setEnabled(false);
+    if (auto* body = object.getComponent<engine::Rigidbody>()) body->isKinematic = true;
+}
+
+void scatter(const std::vector<engine::ObjectRef>& chunks, float force, float spin, engine::Random& random) {
+    for (const auto& chunk : chunks) {
+        if (!chunk) continue;
+        chunk->setActive(true);
+        auto* body = chunk->getComponent<engine::Rigidbody>();
+        if (!body) continue;
+        body->addRelativeForce({0, 0, -force});
+        const float r1 = random.range(-5.0f, 5.0f);
+        const float r2 = random.range(-5.0f, 5.0f);
+        body->addRelativeTorque({-spin * r2, 0, -spin * r1});
+    }
+}
+
+void show(const std::vector<engine::ObjectRef>& objects, bool shown) {
+    for (const auto& object : objects)
+        if (object) object->setActive(shown);
+}
+
+void listItem(Constants::ItemId kind) {
+    if (UIController* hud = UIController::instence.get()) hud->InitialiseItem(kind);
+}
+
+void unlistItem(Constants::ItemId kind) {
+    if (UIController* hud = UIController::instence.get()) hud->ItemDestroyed(kind);
+}
+
+void countTarget() {
+    if (LevelsController* level = LevelsController::instence.get()) --level->wavesEnemy;
+    checkLevel();
+}
+
+void checkLevel() {
+    if (LevelsController* level = LevelsController::instence.get()) level->checkIsLevelComplete();
+}
+
+}  // namespace prop_break
