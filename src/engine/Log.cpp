@@ -43,6 +43,22 @@ void Log::write(LogLevel level, std::string_view line) {
     for (auto& [id, sink] : s.sinks) sink(level, line);
 }
 
+std::string Log::printable(std::string_view text, std::size_t shown) {
+    std::string out;
+    for (char c : text.substr(0, shown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        }
+    }
+    if (text.size() > shown) out += "...";
+    return out;
+}
+
 void Log::setEnabled(bool enabled) { state().enabled = enabled; }
 bool Log::enabled() { return state().enabled; }
 void Log::setConsole(bool on) { state().console = on; }

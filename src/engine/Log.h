@@ -28,6 +28,10 @@ public:
 
     static int addSink(Sink sink);
     static void removeSink(int id);
+
+    // Outside text (a refused address, a bad name) as the log shows it: at most `shown`
+    // characters, anything but printable ASCII spelled out as \xNN.
+    static std::string printable(std::string_view text, std::size_t shown = 200);
 };
 
 // Records every line written while it lives; tests read `lines` or ask `contains`.

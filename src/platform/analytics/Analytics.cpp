@@ -14,23 +14,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A rejected name may hold anything; the log gets it with non-printables spelled out.
-std::string printable(std::string_view text) {
-    constexpr std::size_t shown = 120;
-    std::string out;
-    for (char c : text.substr(0, shown)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out += c;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        }
-    }
-    if (text.size() > shown) out += "...";
-    return out;
-}
+std::string printable(std::string_view text) { return Log::printable(text, 120); }
 
 std::string utcNow() {
     using namespace std::chrono;

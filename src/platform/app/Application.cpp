@@ -18,23 +18,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A refused address may hold anything; the log gets it with non-printables spelled out.
-std::string printable(std::string_view text) {
-    constexpr std::size_t shown = 200;
-    std::string out;
-    for (char c : text.substr(0, shown)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out += c;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        }
-    }
-    if (text.size() > shown) out += "...";
-    return out;
-}
+std::string printable(std::string_view text) { return Log::printable(text, 200); }
 
 }  // namespace
 
