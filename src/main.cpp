@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene_io/SceneIo.h"
+#include "platform/ui/UiModule.h"
 
 int main(int argc, char** argv) {
     using namespace engine::app;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         [](App& a) { engine::PhysicsWorld::of(a.runtime()); },
         engine::render::module(commandLine.options->screenshot),
         engine::input::module(),
+        engine::ui::module(),
     };
     if (const int code = app.start(modules); code != exitSuccess) return code;
     return app.run();

@@ -8,11 +8,14 @@
 #include "engine/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/GlUiOverlay.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene_io/SceneIo.h"
+#include "platform/ui/FontLibrary.h"
 
 using namespace engine;
 
@@ -75,42 +78,98 @@ void BM_RenderNull2000Props(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderNull2000Props)->Unit(benchmark::kMillisecond);
 
+// A hidden window with a GL 3.3 core context from SDL's offscreen driver (software GL here).
+class OffscreenGl {
+public:
+    OffscreenGl() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    }
+    ~OffscreenGl() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    OffscreenGl(const OffscreenGl&) = delete;
+    OffscreenGl& operator=(const OffscreenGl&) = delete;
+
+    bool ok() const { return context_ != nullptr; }
+    // Waits for the picture, as a swap would, so the frame's whole cost is counted.
+    void finish() {
+        glFinish();
+        SDL_GL_SwapWindow(window_);
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
 // The same through OpenGL (software rasteriser without a GPU), finished with glFinish each frame.
 void BM_RenderGl2000Props(benchmark::State& state) {
     Log::setConsole(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
+    OffscreenGl gl;
+    if (!gl.ok()) {
+        state.SkipWithError("no GL context");
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no GL context");
-    } else {
-        {
-            Runtime runtime;
-            Renderer& renderer = Renderer::install(runtime, std::make_unique<render::GlBackend>());
-            renderer.setSurfaceSize(kWidth, kHeight);
-            buildField(runtime);
-            for (auto _ : state) {
-                runtime.frame(1.0f / 60);
-                glFinish();
-                SDL_GL_SwapWindow(window);
-            }
-            report(state, renderer);
-            runtime.services().remove<Renderer>();
-        }
-        SDL_GL_DeleteContext(context);
+    Runtime runtime;
+    Renderer& renderer = Renderer::install(runtime, std::make_unique<render::GlBackend>());
+    renderer.setSurfaceSize(kWidth, kHeight);
+    buildField(runtime);
+    for (auto _ : state) {
+        runtime.frame(1.0f / 60);
+        gl.finish();
     }
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    report(state, renderer);
+    runtime.services().remove<Renderer>();
 }
 BENCHMARK(BM_RenderGl2000Props)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The field under a full HUD: every widget kind of the gallery's canvas (texts, sprites, fills,
+// buttons, slider, toggles, joystick, drag area, a faded group) drawn over the 3D view.
+void BM_RenderGl2000PropsAndHud(benchmark::State& state) {
+    Log::setConsole(false);
+    OffscreenGl gl;
+    std::string error;
+    auto fonts = ui::FontLibrary::load(ui::FontLibrary::systemFolder(), error);
+    if (!gl.ok() || !fonts) {
+        state.SkipWithError(gl.ok() ? error.c_str() : "no GL context");
+        return;
+    }
+    Runtime runtime;
+    installPrefabs(runtime, STEADY_BENCH_DATA);
+    ui::FontLibrary::install(runtime, std::move(*fonts));
+    if (!loadSceneFile(runtime, std::filesystem::path(STEADY_BENCH_DATA) / "scenes/WidgetGallery.json")) {
+        state.SkipWithError("the widget gallery does not load");
+        return;
+    }
+    // Only the gallery's canvas: the field brings its own world and cameras.
+    for (GameObject* root : runtime.scenes().activeScene().rootObjects())
+        if (root->name() != "Gallery Canvas") root->setActive(false);
+    Renderer& renderer = Renderer::install(runtime, std::make_unique<render::GlBackend>());
+    renderer.setSurfaceSize(kWidth, kHeight);
+    buildField(runtime);
+    render::GlUiOverlay* hud = render::GlUiOverlay::install(runtime);
+    for (auto _ : state) {
+        runtime.frame(1.0f / 60);
+        gl.finish();
+    }
+    report(state, renderer);
+    if (hud) {
+        state.counters["uiDrawCalls"] = hud->gl().drawCalls();
+        state.counters["uiTriangles"] = static_cast<double>(hud->drawList().indices().size() / 3);
+    }
+    runtime.services().remove<render::GlUiOverlay>();
+    runtime.services().remove<Renderer>();
+}
+BENCHMARK(BM_RenderGl2000PropsAndHud)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
