@@ -1,6 +1,7 @@
 #include "props/BottleThrow.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -35,10 +36,12 @@ void BottleThrow::ReleaseTheBottle() {
     t.setParent(nullptr, true);
     t.setLocalScale(engine::Vec3(releasedScale));
     if (parentBone) t.setRotation(parentBone->transform().rotation());
-    // The collider first: a push given to a body without one would be lost.
-    auto& collider = bottle->addComponent<engine::MeshCollider>();
-    collider.mesh = hullOf(*bottle);
-    collider.convex = true;
+    // The collider first: a push given to a body without one would be lost. Its hull is set
+    // before it is attached, so it joins the world whole.
+    auto collider = std::make_unique<engine::MeshCollider>();
+    collider->mesh = hullOf(*bottle);
+    collider->convex = true;
+    bottle->addComponent(std::move(collider));
     if (auto* body = bottle->getComponent<engine::Rigidbody>()) {
         body->useGravity = true;
         body->addForce(transform().forward() * throwForce);
