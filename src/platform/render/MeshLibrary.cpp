@@ -4,6 +4,7 @@
 
 #include "platform/render/MeshFile.h"
 #include "platform/render/MeshShapes.h"
+#include "platform/scene_io/DataFolder.h"
 
 namespace engine {
 namespace {
@@ -20,19 +21,6 @@ Mesh primitive(std::string_view name) {
     return shapes::quad();
 }
 
-// Data paths stay inside the data folder: relative, no "..", no empty segments.
-bool safeDataPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == ".." || segment.find('\\') != std::string_view::npos)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -49,7 +37,7 @@ std::shared_ptr<const Mesh> MeshLibrary::load(std::string_view path, std::string
     std::shared_ptr<const Mesh> mesh;
     if (isPrimitive(path)) {
         mesh = std::make_shared<const Mesh>(primitive(path));
-    } else if (!safeDataPath(path)) {
+    } else if (!DataFolder::isSafeRelativePath(path)) {
         error = "mesh \"" + std::string(path) + "\" is neither a primitive nor a path inside the data folder";
         return nullptr;
     } else {

@@ -10,6 +10,7 @@
 
 #include "engine/Runtime.h"
 #include "platform/scene_io/AssetLoaders.h"
+#include "platform/scene_io/DataFolder.h"
 #include "platform/ui/Sprite.h"
 
 namespace engine {
@@ -17,19 +18,6 @@ namespace {
 
 constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-// Data paths stay inside the data folder: relative, no "..", no empty segments.
-bool safeDataPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == ".." || segment.find('\\') != std::string_view::npos)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 bool readFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes, std::string& error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -53,7 +41,7 @@ bool readFile(const std::filesystem::path& file, std::vector<unsigned char>& byt
 
 std::shared_ptr<const ui::Sprite> loadSprite(Runtime& runtime, const std::filesystem::path& dataDir,
                                              const std::string& path, std::string& error) {
-    if (!safeDataPath(path)) {
+    if (!DataFolder::isSafeRelativePath(path)) {
         error = "sprite \"" + path + "\" is not a path inside the data folder";
         return nullptr;
     }

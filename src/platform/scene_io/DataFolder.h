@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     std::filesystem::path prefabs() const { return root_ / "prefabs"; }
     std::filesystem::path buildList() const { return scenes() / "build.json"; }
     std::filesystem::path sceneFile(const std::string& name) const { return scenes() / (name + ".json"); }
+
+    // A path from scene data that stays inside the folder: relative, with no empty, "." or ".."
+    // segments and no backslashes.
+    static bool isSafeRelativePath(std::string_view path);
 
     // How errors name a file under the folder.
     std::string label(const std::filesystem::path& file) const;
