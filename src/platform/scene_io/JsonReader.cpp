@@ -220,7 +220,7 @@ namespace engine {
 std::optional<Value> readDataFile(const DataFolder& folder, const std::string& path, LoadErrors& errors,
                                   std::uintmax_t maxBytes) {
     if (!DataFolder::isSafeRelativePath(path)) {
-        errors.add({folder.label(folder.root()) + "/" + path, {}, "the path leaves the data folder"});
+        errors.add({folder.name() + "/" + path, {}, "the path leaves the data folder"});
         return std::nullopt;
     }
     const std::filesystem::path file = folder.root() / path;
