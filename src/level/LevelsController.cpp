@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/PrefsManager.h"
+#include "core/WeaponTable.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registration.h"
@@ -44,6 +45,7 @@ void LevelsController::awake() {
     engine::Log::info("Current level " + std::to_string(index));
     const bool running = takeLevel(index);
     if (player) player->firstWeapon = PrefsManager::getSelectedGun();
+    equipRack();
     if (running) armPrimaryWeapon();
     levelsWave = 0;
     levelsStar = 3;
@@ -77,6 +79,23 @@ bool LevelsController::takeLevel(int index) {
     }
     currentLevel.reset(level);
     return true;
+}
+
+// Each weapon of the table that has a slot in the rack takes its stats from it, so the weapon
+// bought in the armoury is the one fired here.
+void LevelsController::equipRack() {
+    if (!player || !weapons) return;
+    auto equip = [this](const WeaponInfo& info) {
+        engine::kit::KitWeapon* weapon = player->weaponAt(info.rackSlot());
+        if (!weapon) return;
+        weapon->bulletsToReload = info.magazine;
+        weapon->bulletsLeft = info.magazine;
+        weapon->fireInterval = info.fireInterval;
+        weapon->spread = info.spread;
+        weapon->imageZoom = info.imageZoom;
+    };
+    for (const WeaponInfo& info : weapons->primaries()) equip(info);
+    for (const WeaponInfo& info : weapons->secondaries()) equip(info);
 }
 
 void LevelsController::armPrimaryWeapon() {
@@ -227,6 +246,7 @@ STEADY_REGISTER(LevelsController) {
         .field("gunsScope", &LevelsController::gunsScope)
         .field("_UIController", &LevelsController::_UIController)
         .field("player", &LevelsController::player)
+        .field("weapons", &LevelsController::weapons)
         .field("levelsWave", &LevelsController::levelsWave)
         .field("wavesEnemy", &LevelsController::wavesEnemy)
         .field("throwerBottles", &LevelsController::throwerBottles)

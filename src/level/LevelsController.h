@@ -14,6 +14,7 @@ class WeaponRack;
 
 class Level;
 class UIController;
+class WeaponTable;
 
 // The controller of the gameplay scene. At creation it runs the level whose index is saved:
 // activates it, arms the selected primary weapon with the level's bullets, places the player and
@@ -28,6 +29,9 @@ public:
     std::vector<engine::AssetRef<engine::ui::Sprite>> gunsScope;
     engine::Ref<UIController> _UIController;
     engine::Ref<engine::kit::WeaponRack> player;
+    // The weapons' magazines, fire intervals, spreads and scopes; without it the rack's own
+    // scene values stand.
+    engine::AssetRef<WeaponTable> weapons;
     int levelsWave = 0;
     int wavesEnemy = 0;        // targets left in the current wave; may go below 0
     int throwerBottles = 0;    // thrown bottles that may still land
@@ -73,6 +77,7 @@ protected:
 
 private:
     bool takeLevel(int index);
+    void equipRack();
     void armPrimaryWeapon();
     void prepareCounters();
     void placePlayer();

@@ -228,6 +228,25 @@ TEST(ShippedGameplay, TheThrowingLevelIsWonByShootingTheBottlesInTheAir) {
     EXPECT_EQ(PrefsManager::getLevelCompleteStatus(2), PrefsManager::completed);
 }
 
+// The weapon table arms the rack: the selected primary is the weapon in hand, with the table's
+// magazine and the level's bullets, and every weapon the armoury sells has its slot.
+TEST(ShippedGameplay, TheSelectedPrimaryIsArmedFromTheWeaponTable) {
+    struct Case { int gun; int magazine; float fireInterval; bool imageZoom; const char* ammo; };
+    for (const Case c : {Case{0, 5, 1.1f, true, "5/35"}, Case{1, 10, 0.3f, false, "10/30"}, Case{3, 30, 0.08f, false, "30/10"}}) {
+        GameplayFixture f(STEADY_DATA);
+        engine::PhysicsWorld::of(f.runtime());
+        PrefsManager::setSelectedGun(c.gun);
+        f.load();
+        engine::kit::KitWeapon& w = *f.controller().player->currentWeapon();
+        EXPECT_EQ(f.controller().player->currentWeaponIndex(), c.gun);
+        EXPECT_EQ(w.bulletsToReload, c.magazine) << c.gun;
+        EXPECT_FLOAT_EQ(w.fireInterval, c.fireInterval) << c.gun;
+        EXPECT_EQ(w.imageZoom, c.imageZoom) << c.gun;
+        EXPECT_EQ(f.text("HUD/Magazine/Ammo"), c.ammo) << c.gun;
+        for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8}) EXPECT_NE(f.controller().player->weaponAt(slot), nullptr) << slot;
+    }
+}
+
 }  // namespace
 
 TEST(ShippedMenus, TheSplashHandsOverToTheMenuWhosePlayButtonStartsTheGame) {

@@ -87,10 +87,13 @@ void Renderer::render() {
         for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
             std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
 
-    const render::FrameLighting lighting = gatherLighting();
+    const bool drawing = backend_->drawsViews();
+    const render::FrameLighting lighting = drawing ? gatherLighting() : render::FrameLighting{};
     backend_->beginFrame(width_, height_);
     for (Camera* camera : cameraOrder_) {
+        // Cameras learn the surface size even undrawn: screen-point rays depend on it.
         camera->setSurfaceSize(Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+        if (!drawing) continue;
         render::ViewSetup view;
         if (!setUpView(*camera, view)) continue;
         queue_.build(view, registry);
