@@ -3,6 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace engine {
 
@@ -25,6 +29,21 @@ std::unique_ptr<AudioDevice::Handles> makeContext(ALCdevice* device, const ALCin
     return handles;
 }
 
+// Opening the default output on a machine without sound makes ALSA and OpenAL print a page of
+// errors to stderr; the mixer says it once in our own words instead. Start-up only, before any
+// other thread runs.
+ALCdevice* openQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0 && sink >= 0) dup2(saved, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+    if (saved >= 0) close(saved);
+    return device;
+}
+
 }  // namespace
 
 AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback)
@@ -41,7 +60,7 @@ AudioDevice::~AudioDevice() {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::openOutput(int monoSources) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = openQuietly();
     if (!device) return nullptr;
     const ALCint attributes[] = {ALC_MONO_SOURCES, monoSources, 0};
     auto handles = makeContext(device, attributes);
