@@ -14,7 +14,8 @@ using Wave = SoundRecipe::Wave;
 using Filter = SoundRecipe::Filter;
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-constexpr int kBlock = 32;  // samples between filter and glide updates
+constexpr int kBlock = 32;         // samples between filter and glide updates
+constexpr float kSilent = 1e-5f;   // -100 dB
 
 class Noise {
 public:
@@ -35,6 +36,14 @@ private:
 float fastSine(float phase) {
     const float x = phase < 0.5f ? phase * 4 - 1 : 3 - phase * 4;  // triangle in [-1, 1]
     return x * (1.5f - 0.5f * x * x);
+}
+
+// A soft clip close to tanh, flat at ±1 beyond ±3.
+float saturate(float x) {
+    if (x <= -3) return -1;
+    if (x >= 3) return 1;
+    const float x2 = x * x;
+    return x * (27 + x2) / (27 + 9 * x2);
 }
 
 // A biquad after the usual cookbook formulas.
@@ -101,6 +110,9 @@ void renderLayer(const Layer& layer, float rate, size_t begin, size_t count, flo
     const float attack = std::max(layer.attack * rate, 1.0f);
     const float release = std::max(layer.release * rate, 1.0f);
     const float decayStep = layer.decay > 0 ? std::exp(-1.0f / (layer.decay * rate)) : 1.0f;
+    const auto attackEnd = static_cast<size_t>(attack);
+    const size_t releaseStart = n - std::min(n, static_cast<size_t>(release));
+    const float drive = 1 + layer.drive, driveNorm = 1 / saturate(drive);
     Biquad filter;
     Biquad formant[3];
     float phase = 0, decayLevel = 1, glottal = 0;
@@ -139,11 +151,15 @@ void renderLayer(const Layer& layer, float rate, size_t begin, size_t count, flo
         phase += step;
         if (phase >= 1) phase -= std::floor(phase);
         if (layer.filter != Filter::None) x = filter.run(x);
-        if (layer.drive > 0) x = std::tanh(x * (1 + layer.drive)) / std::tanh(1 + layer.drive);
-        const float fi = static_cast<float>(i);
-        float envelope = fi < attack ? fi / attack : decayLevel;
-        if (fi >= attack) decayLevel *= decayStep;
-        envelope *= std::min(1.0f, static_cast<float>(n - i) / release);
+        if (layer.drive > 0) x = saturate(x * drive) * driveNorm;
+        float envelope = decayLevel;
+        if (i < attackEnd) {
+            envelope = static_cast<float>(i) / attack;
+        } else {
+            decayLevel *= decayStep;
+            if (decayLevel < kSilent) break;  // the rest would be below the 16-bit floor
+        }
+        if (i >= releaseStart) envelope *= static_cast<float>(n - i) / release;
         out[begin + i] += x * envelope * level;
     }
 }
