@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         engine::render::module(commandLine.options->screenshot),
         engine::input::module(),
         engine::ui::module(),
-        engine::audio::module(),
+        engine::audio::module(commandLine.options->recordAudio),
     };
     if (const int code = app.start(modules); code != exitSuccess) return code;
     return app.run();
