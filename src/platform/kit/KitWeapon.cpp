@@ -12,6 +12,12 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace engine::kit {
+namespace {
+
+// Holding the trigger on an empty gun clicks at a finger's pace, not every frame.
+constexpr double kDryClickInterval = 0.25;
+
+}  // namespace
 
 bool KitWeapon::canFire() const {
     return isActiveAndEnabled() && !reloading_ && bulletsLeft > 0 && time().time() >= nextShot_;
@@ -20,12 +26,17 @@ bool KitWeapon::canFire() const {
 bool KitWeapon::fire() {
     if (!isActiveAndEnabled() || reloading_ || time().time() < nextShot_) return false;
     if (bulletsLeft <= 0) {
+        if (ammo <= 0 && time().time() >= nextDryClick_) {
+            playSound(emptySound);
+            nextDryClick_ = time().time() + kDryClickInterval;
+        }
         reload();
         return false;
     }
     --bulletsLeft;
     shotStart_ = time().time();
     nextShot_ = shotStart_ + fireInterval;
+    playSound(fireSound, 0.9f + 0.1f * random().value());
 
     const Transform& from = view ? view->transform() : transform();
     const Vec3 direction = aimDirection(from);
@@ -67,8 +78,17 @@ void KitWeapon::leaveImpact(const RaycastHit& hit) {
     runtime().destroy(mark, impactLifetime);
 }
 
+void KitWeapon::playSound(const AssetRef<AudioClip>& clip, float pitch) {
+    if (!clip) return;
+    AudioSource* source = audioSource ? audioSource.get() : getComponent<AudioSource>();
+    if (!source) return;
+    source->pitch = pitch;
+    source->PlayOneShot(clip);
+}
+
 void KitWeapon::reload() {
     if (reloading_ || ammo <= 0 || bulletsLeft >= bulletsToReload || !isActiveAndEnabled()) return;
+    playSound(reloadSound);
     startRoutine(reloading());
 }
 
@@ -106,6 +126,10 @@ STEADY_REGISTER(KitWeapon) {
         .field("imageZoom", &KitWeapon::imageZoom)
         .field("impact", &KitWeapon::impact)
         .field("impactLifetime", &KitWeapon::impactLifetime)
+        .field("audioSource", &KitWeapon::audioSource)
+        .field("fireSound", &KitWeapon::fireSound)
+        .field("emptySound", &KitWeapon::emptySound)
+        .field("reloadSound", &KitWeapon::reloadSound)
         .method("Fire", static_cast<bool (KitWeapon::*)()>(&KitWeapon::fire))
         .method("Reload", &KitWeapon::reload);
 }

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/audio/AudioSource.h"
 
 namespace engine {
 struct RaycastHit;
@@ -40,6 +41,12 @@ public:
     bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
     ObjectRef impact;
     float impactLifetime = 4;
+    // The weapon's sounds, played on `audioSource` (the weapon's own when unset): each shot at a
+    // slightly varied pitch, a dry click when fired with no round left anywhere, the reload.
+    Ref<AudioSource> audioSource;
+    AssetRef<AudioClip> fireSound;
+    AssetRef<AudioClip> emptySound;
+    AssetRef<AudioClip> reloadSound;
 
     // Neither a round in the magazine nor a spare one.
     bool outOfRounds() const { return ammo <= 0 && bulletsLeft <= 0; }
@@ -63,10 +70,12 @@ private:
     Vec3 aimDirection(const Transform& from);
     void resolve(const RaycastHit& hit, const Vec3& direction);
     void leaveImpact(const RaycastHit& hit);
+    void playSound(const AssetRef<AudioClip>& clip, float pitch = 1);
 
     double shotStart_ = -std::numeric_limits<double>::infinity();
     double nextShot_ = 0;
     bool reloading_ = false;
+    double nextDryClick_ = 0;
 };
 
 }  // namespace engine::kit
