@@ -2,6 +2,15 @@
 crates, explosive barrels, pickups and a surface of every tag the shot resolver knows."""
 
 WEAPON_LAYER = 8
+
+# What each sound of the weapon set plays: the game's sound recipes in data/sounds; a sound
+# with no fitting recipe stays silent.
+SOUNDS = {'dry_click': 'empty_click', 'rifle_shot': 'rifle_shot', 'weapon_ready': None, 'rifle_reload': 'magazine_reload', 'bolt_cycle': 'bolt_cycle', 'bolt_open': 'bolt_cycle', 'cartridge_in': 'casing_stone', 'bolt_close': 'bolt_cycle', 'shotgun_shot': 'shotgun_blast', 'shotgun_pump': 'pump', 'shell_in': 'casing_stone', 'mg_shot': 'mg_burst', 'mg_reload': 'magazine_reload', 'pistol_shot': 'pistol_shot', 'pistol_reload': 'magazine_reload', 'rocket_launch': 'rocket_launch', 'rocket_reload': 'magazine_reload', 'swing_1': None, 'swing_2': None, 'melee_swing': None, 'grenade_throw': None, 'weapon_switch': 'ui_click'}
+
+
+def SOUND(name):
+    recipe = SOUNDS[name]
+    return "sounds/" + recipe if recipe else None
 PARTS = "meshes/weapons/parts/"
 ANIM = "anim/weapons#"
 IMPACTS = {f"impact{k}": f"weapons/impact_{v}" for k, v in {
@@ -15,6 +24,10 @@ def layered(o, layer):
     for c in o.get("children", []):
         layered(c, layer)
     return o
+
+
+def source():
+    return {"playOnAwake": False, "priority": 64}
 
 
 def clips(prefix, names):
@@ -48,22 +61,26 @@ def write_scene(write, obj, renderer, ray_mask):
             "myAudioSource": "#" + ident, "readyAnim": animation[0], "hideAnim": animation[1],
         }
         f.update(fields)
+        extra = list(extra_children)
+        if "fireAudioSource" in f:
+            f["fireAudioSource"] = "#" + ident + "Shot"
+            extra.append(obj("Shot Source", id=ident + "Shot", components={"AudioSource": source()}))
         return obj(name, id=ident, active=False, position=f["normalposition"], components={
             "Animation": {"playAutomatically": False, "clips": animation},
-            component: f},
-            children=[obj("Model", children=model_children)] + list(extra_children))
+            "AudioSource": source(), component: f},
+            children=[obj("Model", children=model_children)] + extra)
 
     hands_long = [part("Left Hand", PARTS + "hand", (-0.035, -0.03, 0.2), (10, 20, 70)),
                   part("Right Hand", PARTS + "grip_hand", (0.0, -0.06, -0.12), (0, 0, 0))]
 
     kar98 = weapon(
         "Kar98", "kar98", "Kar98", {
-            "fireAudioSource": "#kar98", "emptySound": "sounds/dry_click", "fireSound": "sounds/rifle_shot",
-            "readySound": "sounds/weapon_ready", "reloadSound": "sounds/rifle_reload",
-            "boltactionSound": "sounds/bolt_cycle", "toReloadSound": "sounds/bolt_open",
-            "reloadOnceSound": "sounds/cartridge_in", "reloadLastSound": "sounds/bolt_close",
+            "fireAudioSource": "#kar98", "emptySound": SOUND("dry_click"), "fireSound": SOUND("rifle_shot"),
+            "readySound": SOUND("weapon_ready"), "reloadSound": SOUND("rifle_reload"),
+            "boltactionSound": SOUND("bolt_cycle"), "toReloadSound": SOUND("bolt_open"),
+            "reloadOnceSound": SOUND("cartridge_in"), "reloadLastSound": SOUND("bolt_close"),
             "currentammo": 5, "ammo": 40, "damage": 80, "range": 300, "force": 300, "inaccuracy": 0.03,
-            "spreadNormal": 0.03, "spreadAim": 0.002, "rayfirer": "#rayOrigin",
+            "spreadNormal": 0.03, "spreadAim": 0.0, "aimFOV": 18, "weaponaimFOV": 14, "rayfirer": "#rayOrigin",
             "fireAnim": ANIM + "kar98_fire", "boltactionAnim": ANIM + "kar98_bolt",
             "toReloadAnim": ANIM + "kar98_toreload", "reloadOnceAnim": ANIM + "kar98_reloadonce",
             "reloadLastAnim": ANIM + "kar98_reloadlast", "reloadAnim": ANIM + "kar98_reload",
@@ -72,22 +89,20 @@ def write_scene(write, obj, renderer, ray_mask):
         clips("kar98", ["ready", "hide", "fire", "bolt", "toreload", "reloadonce", "reloadlast", "reload"]),
         [part("Body", "meshes/weapons/kar98"),
          part("Bolt", PARTS + "bolt", (0.0, 0.035, -0.02)),
-         part("Front Sight", PARTS + "iron_sight", (0, 0.04, 0.57)),
-         part("Rear Sight", PARTS + "rear_sight", (0, 0.045, 0.12)),
          part("Clip", PARTS + "stripper_clip", (0.0, 0.04, -0.03), id="kar98Clip"),
          *hands_long,
          flash((0, 0.033, 0.6), "kar98Muzzle"), smoke((0, 0.033, 0.6), "kar98Smoke"),
          point("Shell Point", "kar98Shell", (0.03, 0.05, 0.0), (0, 90, 0))],
-        pose={"aim": [0, -0.0515, 0.36]})
+        pose={"aim": [0, -0.075, 0.3]})
 
     springfield = weapon(
         "Springfield", "springfield", "springfield", {
-            "fireAudioSource": "#springfield", "emptySound": "sounds/dry_click", "fireSound": "sounds/rifle_shot",
-            "readySound": "sounds/weapon_ready", "boltactionSound": "sounds/bolt_cycle",
-            "toReloadSound": "sounds/bolt_open", "reloadOnceSound": "sounds/cartridge_in",
-            "reloadLastSound": "sounds/bolt_close",
+            "fireAudioSource": "#springfield", "emptySound": SOUND("dry_click"), "fireSound": SOUND("rifle_shot"),
+            "readySound": SOUND("weapon_ready"), "boltactionSound": SOUND("bolt_cycle"),
+            "toReloadSound": SOUND("bolt_open"), "reloadOnceSound": SOUND("cartridge_in"),
+            "reloadLastSound": SOUND("bolt_close"),
             "currentammo": 5, "ammo": 40, "damage": 100, "range": 400, "force": 300, "inaccuracy": 0.03,
-            "spreadNormal": 0.04, "spreadAim": 0.0, "aimFOV": 18, "weaponaimFOV": 14, "rayfirer": "#rayOrigin",
+            "spreadNormal": 0.04, "spreadAim": 0.004, "rayfirer": "#rayOrigin",
             "fireAnim": ANIM + "springfield_fire", "boltactionAnim": ANIM + "springfield_bolt",
             "toReloadAnim": ANIM + "springfield_toreload", "reloadOnceAnim": ANIM + "springfield_reloadonce",
             "reloadLastAnim": ANIM + "springfield_reloadlast",
@@ -96,18 +111,19 @@ def write_scene(write, obj, renderer, ray_mask):
         clips("springfield", ["ready", "hide", "fire", "bolt", "toreload", "reloadonce", "reloadlast"]),
         [part("Body", "meshes/weapons/springfield"),
          part("Bolt", PARTS + "bolt", (0.0, 0.035, -0.02)),
-         part("Scope", PARTS + "scope", (0, 0.085, 0.05)),
+         part("Front Sight", PARTS + "iron_sight", (0, 0.04, 0.57)),
+         part("Rear Sight", PARTS + "rear_sight", (0, 0.045, 0.12)),
          part("Clip", PARTS + "stripper_clip", (0.0, 0.04, -0.03)),
          *hands_long,
          flash((0, 0.033, 0.6), "springfieldMuzzle"), smoke((0, 0.033, 0.6), "springfieldSmoke"),
          point("Shell Point", "springfieldShell", (0.03, 0.05, 0.0), (0, 90, 0))],
-        pose={"aim": [0, -0.085, 0.27]})
+        pose={"aim": [0, -0.0515, 0.36]})
 
     trenchgun = weapon(
         "Trench Gun", "trenchgun", "trenchgun", {
-            "fireAudioSource": "#trenchgun", "emptySound": "sounds/dry_click", "fireSound": "sounds/shotgun_shot",
-            "pumpSound": "sounds/shotgun_pump", "readySound": "sounds/weapon_ready",
-            "reloadonceSound": "sounds/shell_in", "reloadlast2Sound": "sounds/shotgun_pump",
+            "fireAudioSource": "#trenchgun", "emptySound": SOUND("dry_click"), "fireSound": SOUND("shotgun_shot"),
+            "pumpSound": SOUND("shotgun_pump"), "readySound": SOUND("weapon_ready"),
+            "reloadonceSound": SOUND("shell_in"), "reloadlast2Sound": SOUND("shotgun_pump"),
             "speed": 1, "currentammo": 6, "ammo": 30, "projectilecount": 8, "damage": 20, "range": 60,
             "force": 120, "spreadNormal": 0.06, "spreadAim": 0.045, "inaccuracy": 0.06, "rayfirer": "#rayOrigin",
             "fireAnim": ANIM + "trenchgun_fire", "pumpAnim": ANIM + "trenchgun_pump",
@@ -132,8 +148,8 @@ def write_scene(write, obj, renderer, ray_mask):
                  (0, 0, 90 - 8 * i), id=f"mgBullet{i}") for i in range(1, 6)]
     mg42 = weapon(
         "MG42", "mg42", "MG42Shooter", {
-            "fireAudioSource": "#mg42", "emptySound": "sounds/dry_click", "fireSound": "sounds/mg_shot",
-            "readySound": "sounds/weapon_ready", "reloadSound": "sounds/mg_reload",
+            "fireAudioSource": "#mg42", "emptySound": SOUND("dry_click"), "fireSound": SOUND("mg_shot"),
+            "readySound": SOUND("weapon_ready"), "reloadSound": SOUND("mg_reload"),
             "speed": 1, "currentammo": 50, "ammo": 250, "damage": 35, "range": 250, "force": 200,
             "inaccuracy": 0.025, "rayfirer": "#rayOrigin",
             "fireAnim": ANIM + "mg42_fire", "reloadAnim": ANIM + "mg42_reload", "reload2Anim": ANIM + "mg42_reload2",
@@ -157,7 +173,8 @@ def write_scene(write, obj, renderer, ray_mask):
 
     def pistol(side, x):
         s = "left" if side == "Left" else "right"
-        return obj(side, position=(x, 0, 0), children=[
+        return obj(side, id=f"akimboShot{side}", position=(x, 0, 0), components={"AudioSource": source()},
+                   children=[
             part("Gun", "meshes/weapons/pistol"),
             part("Hand", PARTS + "grip_hand", (0, -0.03, -0.04)),
             flash((0, 0.04, 0.2), f"akimboMuzzle{side}"), smoke((0, 0.04, 0.2), f"akimboSmoke{side}"),
@@ -165,9 +182,9 @@ def write_scene(write, obj, renderer, ray_mask):
                   (0, 90 if x > 0 else -90, 0))])
     akimbo = weapon(
         "Twin Pistols", "akimbo", "akimboshooter", {
-            "fireAudioSource1": "#akimbo", "fireAudioSource2": "#akimbo", "emptySound": "sounds/dry_click",
-            "fireSound": "sounds/pistol_shot", "readySound": "sounds/weapon_ready",
-            "reloadSound": "sounds/pistol_reload",
+            "fireAudioSource1": "#akimboShotLeft", "fireAudioSource2": "#akimboShotRight", "emptySound": SOUND("dry_click"),
+            "fireSound": SOUND("pistol_shot"), "readySound": SOUND("weapon_ready"),
+            "reloadSound": SOUND("pistol_reload"),
             "speed": 1, "currentammo": 16, "ammo": 96, "damage": 30, "range": 120, "force": 150,
             "spreadNormal": 0.04, "spreadAim": 0.015, "rayfirer": "#rayOrigin",
             "fireAnim1": ANIM + "akimbo_fire1", "fireAnim2": ANIM + "akimbo_fire2", "reloadAnim": ANIM + "akimbo_reload",
@@ -181,8 +198,8 @@ def write_scene(write, obj, renderer, ray_mask):
 
     panzershreck = weapon(
         "Panzerschreck", "panzershreck", "panzershreck", {
-            "fireAudioSource": "#panzershreck", "emptySound": "sounds/dry_click", "fireSound": "sounds/rocket_launch",
-            "readySound": "sounds/weapon_ready", "reloadSound": "sounds/rocket_reload",
+            "fireAudioSource": "#panzershreck", "emptySound": SOUND("dry_click"), "fireSound": SOUND("rocket_launch"),
+            "readySound": SOUND("weapon_ready"), "reloadSound": SOUND("rocket_reload"),
             "currentammo": 1, "ammo": 8, "projectile": "weapons/rocket", "projectilePos": "#rocketPoint",
             "fireAnim": ANIM + "panzershreck_fire", "reloadAnim": ANIM + "panzershreck_reload",
             "muzzle": "#panzershreckMuzzle", "muzzlesmoke": "#panzershreckSmoke"},
@@ -198,10 +215,11 @@ def write_scene(write, obj, renderer, ray_mask):
 
     spade = obj("Shovel", id="shovel", active=False, position=[0.16, -0.2, 0.42], rotation=None, components={
         "Animation": {"playAutomatically": False, "clips": clips("shovel", ["ready", "hide", "swing1", "swing2"])},
+        "AudioSource": source(),
         "shovel": {
             "normalposition": [0.16, -0.2, 0.42], "retractPos": [0.25, -0.5, 0.3], "runposition": [0.2, -0.25, 0.4],
             "player": "#player", "myAudioSource": "#shovel", "fireAudioSource": "#shovel",
-            "fireSounds": ["sounds/swing_1", "sounds/swing_2"], "readySound": "sounds/weapon_ready",
+            "fireSounds": [c for c in (SOUND("swing_1"), SOUND("swing_2")) if c], "readySound": SOUND("weapon_ready"),
             "fireAnims": clips("shovel", ["swing1", "swing2"]), "readyAnim": ANIM + "shovel_ready",
             "hideAnim": ANIM + "shovel_hide", "rayfirer": "#rayOrigin", "grenadethrower": "#grenadeHand",
             "meleeweapon": "#meleeHand", "weaponcamera": "#weaponCamera"}},
@@ -209,16 +227,17 @@ def write_scene(write, obj, renderer, ray_mask):
             part("Spade", PARTS + "shovel", (0, 0, 0.05), (-35, 0, 10)),
             part("Hand", PARTS + "grip_hand", (0, -0.03, -0.13), (-35, 0, 10))])])
 
-    melee_hand = obj("Melee Hand", id="meleeHand", active=False, components={
+    melee_hand = obj("Melee Hand", id="meleeHand", active=False, components={"AudioSource": source(),
         "Animation": {"playAutomatically": False, "clip": ANIM + "melee_strike"},
-        "meleeWeapon": {"attackSound": "sounds/melee_swing", "myAudioSource": "#meleeHand",
+        "meleeWeapon": {"attackSound": SOUND("melee_swing"), "myAudioSource": "#meleeHand",
                         "attackAnim": ANIM + "melee_strike", "rayfirer": "#rayOrigin", "firedelay": 0.2}},
         children=[obj("Model", position=(0.1, -0.25, 0.1), children=[
             part("Fist", PARTS + "grip_hand", (0, 0, 0), (-20, 0, 0))])])
     grenade_hand = obj("Grenade Hand", id="grenadeHand", active=False, position=(0.1, -0.05, 0.6), components={
+        "AudioSource": source(),
         "Animation": {"playAutomatically": False, "clip": ANIM + "grenade_throw"},
         "thrower": {"throwforce": 320, "ejectdelay": 0.6, "projectile": "weapons/grenade",
-                    "throwSound": "sounds/grenade_throw", "myAudioSource": "#grenadeHand",
+                    "throwSound": SOUND("grenade_throw"), "myAudioSource": "#grenadeHand",
                     "throwAnim": ANIM + "grenade_throw", "player": "#player"}},
         children=[obj("Model", position=(0.1, -0.3, 0.2), children=[
             part("Hand", PARTS + "grip_hand", (0, 0, 0)),
@@ -232,13 +251,14 @@ def write_scene(write, obj, renderer, ray_mask):
         "playercontroller": {"eye": "#eye", "recoilCamera": "#eye", "groundMask": ray_mask},
         "playerrotate": {"normalSens": 1.5, "aimSens": 0.6},
         "weaponselector": {"Weapons": ["#" + w["id"] for w in weapons], "selectInterval": 0.6,
-                           "switchsound": "sounds/weapon_switch", "myaudioSource": "#player",
+                           "switchsound": SOUND("weapon_switch"), "myaudioSource": "#player",
                            "ammotext": "#ammoText", "grenadetext": "#grenadeText", "AIM": "#crosshair"},
+        "AudioSource": source(),
         "CapsuleCollider": {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
         "Rigidbody": {"isKinematic": True}},
         children=[obj("Main Camera", id="eye", tag="MainCamera", layer=2, position=(0, 1.6, 0), components={
             "Camera": {"fieldOfView": 65, "nearClipPlane": 0.1, "farClipPlane": 400, "cullingMask": -257},
-            "camerarotate": {"normalSens": 1.5, "aimSens": 0.6}},
+            "camerarotate": {"normalSens": 1.5, "aimSens": 0.6}, "AudioListener": {}},
             children=[
                 obj("Weapon Camera", id="weaponCamera", layer=2, components={
                     "Camera": {"fieldOfView": 32, "nearClipPlane": 0.03, "farClipPlane": 5, "depth": 1,

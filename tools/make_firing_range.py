@@ -370,19 +370,21 @@ def prefabs():
             **renderer("meshes/weapons/parts/casing"),
             "CapsuleCollider": {"radius": 0.006, "height": 0.045, "direction": 2},
             "Rigidbody": {"mass": 0.012, "angularDrag": 0.3},
-            "shell": {"waitTime": 2, "shellsounds": ["sounds/casing_1", "sounds/casing_2", "sounds/casing_3"]}}))
+            "AudioSource": {"playOnAwake": False, "spatialBlend": 1, "volume": 0.5, "maxDistance": 30},
+            "shell": {"waitTime": 2, "shellsounds": ["sounds/casing_stone"]}}))
     write("prefabs/weapons/shotshell.json", obj(
         "Shotshell", components={
             **renderer("meshes/weapons/parts/shotshell"),
             "CapsuleCollider": {"radius": 0.01, "height": 0.06, "direction": 2},
             "Rigidbody": {"mass": 0.02, "angularDrag": 0.3},
-            "shell": {"waitTime": 2.5, "shellsounds": ["sounds/shotshell_1", "sounds/shotshell_2"]}}))
+            "AudioSource": {"playOnAwake": False, "spatialBlend": 1, "volume": 0.5, "maxDistance": 30},
+            "shell": {"waitTime": 2.5, "shellsounds": ["sounds/casing_stone"]}}))
 
     # The explosion of the weapon set: the blast that pushes and damages, with its fire and smoke.
     write("prefabs/weapons/explosion.json", obj(
         "Explosion", components={"explosionForce": {
             "radius": 6, "power": 600, "waitTime": 5, "damage": 150,
-            "explodeSounds": ["sounds/explosion_far", "sounds/explosion_1", "sounds/explosion_2"]}},
+            "explodeSounds": ["sounds/explosion", "sounds/explosion"]}},
         children=[{"prefab": "fx/explosion", "name": "Blast"}]))
 
     write("prefabs/weapons/grenade.json", obj(
