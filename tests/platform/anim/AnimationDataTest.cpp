@@ -67,11 +67,13 @@ class ThrowerTest : public AnimTest {
 protected:
     AnimationLibrary library{dataDir()};
     GameObject& thrower = runtime.createObject("thrower");
-    GameObject& arm = runtime.createObject("Arm", &thrower.transform());
+    GameObject& figure = runtime.createObject("Figure", &thrower.transform());
+    GameObject& arm = runtime.createObject("Arm", &figure.transform());
     GameObject& hand = runtime.createObject("Hand", &arm.transform());
     EventLog& log = thrower.addComponent<EventLog>();
 
     void SetUp() override {
+        thrower.transform().setPosition({-6, 2.5f, 12});
         arm.transform().setLocalPosition({0.3f, 1.5f, 0});
         hand.transform().setLocalPosition({0, -0.6f, 0});
     }
@@ -101,6 +103,9 @@ TEST_F(ThrowerTest, WindsUpThrowsForwardAndCallsItsEventsInOrder) {
     run(0.2f);  // the release: the hand is out in front
     EXPECT_GT(handOffset().z, 0.4f);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"PickUpBottle", "ThrowBottle"}));
+    // The lunge moves the figure; the thrower stays where the level placed it.
+    EXPECT_NE(figure.transform().localPosition(), Vec3(0));
+    EXPECT_EQ(thrower.transform().position(), Vec3(-6, 2.5f, 12));
 
     run(0.6f);
     EXPECT_EQ(animator.getCurrentStateInfo().name, "Idle");
