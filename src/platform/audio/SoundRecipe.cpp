@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/scene_io/DataKinds.h"
 #include "platform/scene_io/JsonReader.h"
 
 namespace engine {
@@ -199,5 +200,19 @@ std::optional<SoundRecipe> readSoundRecipeFile(const std::filesystem::path& file
     if (!recipe) error = label + ": " + error;
     return recipe;
 }
+
+namespace {
+
+// Every recipe is checked with the scenes, named by one or not, and the fuzzer feeds the reader.
+void checkSoundRecipe(const Value& data, const DataFile& file, LoadErrors& errors) {
+    std::string error;
+    if (readSoundRecipe(data, error)) return;
+    const auto colon = error.find(": ");
+    errors.add({file.label, error.substr(0, colon), colon == std::string::npos ? error : error.substr(colon + 2)});
+}
+
+[[maybe_unused]] const bool checked = DataKinds::add({"sound recipe", "sounds/**.json", &checkSoundRecipe});
+
+}  // namespace
 
 }  // namespace engine
