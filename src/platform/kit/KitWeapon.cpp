@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/Registration.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
@@ -14,8 +15,22 @@
 namespace engine::kit {
 namespace {
 
+<<<<<<< HEAD
 // Holding the trigger on an empty gun clicks at a finger's pace, not every frame.
 constexpr double kDryClickInterval = 0.25;
+=======
+constexpr float kFlashSeconds = 0.05f;
+
+// Turns `up` onto `normal` by the shortest arc (half a turn about X when they are opposite).
+Quat upAlong(const Vec3& normal) {
+    const Vec3 up(0, 1, 0);
+    const float c = glm::dot(up, normal);
+    if (c < -0.9999f) return glm::angleAxis(glm::pi<float>(), Vec3(1, 0, 0));
+    const Vec3 axis = glm::cross(up, normal);
+    const float s = std::sqrt((1 + c) * 2);
+    return glm::normalize(Quat(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
+}
+>>>>>>> main
 
 }  // namespace
 
@@ -36,7 +51,11 @@ bool KitWeapon::fire() {
     --bulletsLeft;
     shotStart_ = time().time();
     nextShot_ = shotStart_ + fireInterval;
+<<<<<<< HEAD
     playSound(fireSound, 0.9f + 0.1f * random().value());
+=======
+    flashMuzzle();
+>>>>>>> main
 
     const Transform& from = view ? view->transform() : transform();
     const Vec3 direction = aimDirection(from);
@@ -65,6 +84,7 @@ void KitWeapon::resolve(const RaycastHit& hit, const Vec3& direction) {
         return;
     }
     leaveImpact(hit);
+    playSurfaceEffect(hit, target->tag());
     if (Rigidbody* body = hit.rigidbody.get()) body->addForceAtPosition(direction * hitForce, hit.point, ForceMode::Impulse);
 }
 
@@ -78,12 +98,35 @@ void KitWeapon::leaveImpact(const RaycastHit& hit) {
     runtime().destroy(mark, impactLifetime);
 }
 
+<<<<<<< HEAD
 void KitWeapon::playSound(const AssetRef<AudioClip>& clip, float pitch) {
     if (!clip) return;
     AudioSource* source = audioSource ? audioSource.get() : getComponent<AudioSource>();
     if (!source) return;
     source->pitch = pitch;
     source->PlayOneShot(clip);
+=======
+void KitWeapon::playSurfaceEffect(const RaycastHit& hit, const std::string& tag) {
+    const auto found = std::find_if(surfaceEffects.begin(), surfaceEffects.end(), [&tag](const SurfaceEffect& e) { return e.tag == tag; });
+    if (found == surfaceEffects.end() || !found->effect) return;
+    const Vec3 normal = glm::length(hit.normal) > 0 ? glm::normalize(hit.normal) : Vec3(0, 1, 0);
+    // Up along the normal, turned a random way about it so repeated hits differ.
+    const float turn = glm::radians(static_cast<float>(random().range(-90, 90)));
+    runtime().instantiate(found->effect->root(), hit.point, upAlong(normal) * glm::angleAxis(turn, Vec3(0, 1, 0)));
+}
+
+void KitWeapon::flashMuzzle() {
+    if (!muzzleFlash) return;
+    stopRoutine(flash_);
+    muzzleFlash->setActive(false);  // shown again, its particles start over
+    muzzleFlash->setActive(true);
+    flash_ = startRoutine(hidingFlash());
+}
+
+Routine KitWeapon::hidingFlash() {
+    co_await seconds(kFlashSeconds);
+    if (muzzleFlash) muzzleFlash->setActive(false);
+>>>>>>> main
 }
 
 void KitWeapon::reload() {
@@ -107,6 +150,7 @@ Routine KitWeapon::reloading() {
 void KitWeapon::onDisable() {
     stopAllRoutines();
     reloading_ = false;
+    if (muzzleFlash) muzzleFlash->setActive(false);
 }
 
 STEADY_REGISTER(KitWeapon) {
@@ -126,10 +170,15 @@ STEADY_REGISTER(KitWeapon) {
         .field("imageZoom", &KitWeapon::imageZoom)
         .field("impact", &KitWeapon::impact)
         .field("impactLifetime", &KitWeapon::impactLifetime)
+<<<<<<< HEAD
         .field("audioSource", &KitWeapon::audioSource)
         .field("fireSound", &KitWeapon::fireSound)
         .field("emptySound", &KitWeapon::emptySound)
         .field("reloadSound", &KitWeapon::reloadSound)
+=======
+        .field("muzzleFlash", &KitWeapon::muzzleFlash)
+        .field("surfaceEffects", &KitWeapon::surfaceEffects)
+>>>>>>> main
         .method("Fire", static_cast<bool (KitWeapon::*)()>(&KitWeapon::fire))
         .method("Reload", &KitWeapon::reload);
 }

@@ -1,17 +1,31 @@
 #pragma once
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/FieldCodec.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+<<<<<<< HEAD
 #include "platform/audio/AudioSource.h"
+=======
+#include "platform/scene_io/Prefab.h"
+>>>>>>> main
 
 namespace engine {
 struct RaycastHit;
 }
 
 namespace engine::kit {
+
+// The effect a shot leaves on a surface of one tag (sparks on "metal", splinters on "wood").
+struct SurfaceEffect {
+    std::string tag;
+    AssetRef<Prefab> effect;
+
+    static void describe(FieldList<SurfaceEffect>& f) { f.field("tag", &SurfaceEffect::tag).field("effect", &SurfaceEffect::effect); }
+};
 
 // One weapon of the player's kit. `ammo` is the spare rounds carried, `bulletsLeft` the rounds
 // in the magazine and `bulletsToReload` the magazine's size; a weapon starts with a full
@@ -20,7 +34,9 @@ namespace engine::kit {
 // A shot leaves `view` (the player's camera; the weapon itself when unset) along its forward
 // axis, scattered inside a cone of `spread` degrees, and reaches `range`. A hit on the target
 // layer goes to what the game registered in ShotReceivers; anywhere else it leaves a copy of
-// `impact` at the point and pushes a rigid body it hit.
+// `impact` at the point, plays the effect listed for the struck object's tag there (an
+// untagged surface takes the "Untagged" entry, a tag without an entry none) and pushes a rigid
+// body it hit. Each shot shows `muzzleFlash` for a moment; its particles play as it shows.
 class KitWeapon : public Behaviour {
 public:
     static constexpr int targetLayer = 13;
@@ -41,12 +57,17 @@ public:
     bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
     ObjectRef impact;
     float impactLifetime = 4;
+<<<<<<< HEAD
     // The weapon's sounds, played on `audioSource` (the weapon's own when unset): each shot at a
     // slightly varied pitch, a dry click when fired with no round left anywhere, the reload.
     Ref<AudioSource> audioSource;
     AssetRef<AudioClip> fireSound;
     AssetRef<AudioClip> emptySound;
     AssetRef<AudioClip> reloadSound;
+=======
+    ObjectRef muzzleFlash;
+    std::vector<SurfaceEffect> surfaceEffects;
+>>>>>>> main
 
     // Neither a round in the magazine nor a spare one.
     bool outOfRounds() const { return ammo <= 0 && bulletsLeft <= 0; }
@@ -70,12 +91,22 @@ private:
     Vec3 aimDirection(const Transform& from);
     void resolve(const RaycastHit& hit, const Vec3& direction);
     void leaveImpact(const RaycastHit& hit);
+<<<<<<< HEAD
     void playSound(const AssetRef<AudioClip>& clip, float pitch = 1);
+=======
+    void playSurfaceEffect(const RaycastHit& hit, const std::string& tag);
+    void flashMuzzle();
+    Routine hidingFlash();
+>>>>>>> main
 
     double shotStart_ = -std::numeric_limits<double>::infinity();
     double nextShot_ = 0;
     bool reloading_ = false;
+<<<<<<< HEAD
     double nextDryClick_ = 0;
+=======
+    RoutineHandle flash_;
+>>>>>>> main
 };
 
 }  // namespace engine::kit
