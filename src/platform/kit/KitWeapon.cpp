@@ -15,10 +15,9 @@
 namespace engine::kit {
 namespace {
 
-<<<<<<< HEAD
 // Holding the trigger on an empty gun clicks at a finger's pace, not every frame.
 constexpr double kDryClickInterval = 0.25;
-=======
+
 constexpr float kFlashSeconds = 0.05f;
 
 // Turns `up` onto `normal` by the shortest arc (half a turn about X when they are opposite).
@@ -30,7 +29,6 @@ Quat upAlong(const Vec3& normal) {
     const float s = std::sqrt((1 + c) * 2);
     return glm::normalize(Quat(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
 }
->>>>>>> main
 
 }  // namespace
 
@@ -51,11 +49,8 @@ bool KitWeapon::fire() {
     --bulletsLeft;
     shotStart_ = time().time();
     nextShot_ = shotStart_ + fireInterval;
-<<<<<<< HEAD
     playSound(fireSound, 0.9f + 0.1f * random().value());
-=======
     flashMuzzle();
->>>>>>> main
 
     const Transform& from = view ? view->transform() : transform();
     const Vec3 direction = aimDirection(from);
@@ -98,14 +93,14 @@ void KitWeapon::leaveImpact(const RaycastHit& hit) {
     runtime().destroy(mark, impactLifetime);
 }
 
-<<<<<<< HEAD
 void KitWeapon::playSound(const AssetRef<AudioClip>& clip, float pitch) {
     if (!clip) return;
     AudioSource* source = audioSource ? audioSource.get() : getComponent<AudioSource>();
     if (!source) return;
     source->pitch = pitch;
     source->PlayOneShot(clip);
-=======
+}
+
 void KitWeapon::playSurfaceEffect(const RaycastHit& hit, const std::string& tag) {
     const auto found = std::find_if(surfaceEffects.begin(), surfaceEffects.end(), [&tag](const SurfaceEffect& e) { return e.tag == tag; });
     if (found == surfaceEffects.end() || !found->effect) return;
@@ -126,7 +121,6 @@ void KitWeapon::flashMuzzle() {
 Routine KitWeapon::hidingFlash() {
     co_await seconds(kFlashSeconds);
     if (muzzleFlash) muzzleFlash->setActive(false);
->>>>>>> main
 }
 
 void KitWeapon::reload() {
@@ -170,15 +164,12 @@ STEADY_REGISTER(KitWeapon) {
         .field("imageZoom", &KitWeapon::imageZoom)
         .field("impact", &KitWeapon::impact)
         .field("impactLifetime", &KitWeapon::impactLifetime)
-<<<<<<< HEAD
         .field("audioSource", &KitWeapon::audioSource)
         .field("fireSound", &KitWeapon::fireSound)
         .field("emptySound", &KitWeapon::emptySound)
         .field("reloadSound", &KitWeapon::reloadSound)
-=======
         .field("muzzleFlash", &KitWeapon::muzzleFlash)
         .field("surfaceEffects", &KitWeapon::surfaceEffects)
->>>>>>> main
         .method("Fire", static_cast<bool (KitWeapon::*)()>(&KitWeapon::fire))
         .method("Reload", &KitWeapon::reload);
 }

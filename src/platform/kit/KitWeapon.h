@@ -7,11 +7,8 @@
 #include "engine/FieldCodec.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-<<<<<<< HEAD
 #include "platform/audio/AudioSource.h"
-=======
 #include "platform/scene_io/Prefab.h"
->>>>>>> main
 
 namespace engine {
 struct RaycastHit;
@@ -57,17 +54,14 @@ public:
     bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
     ObjectRef impact;
     float impactLifetime = 4;
-<<<<<<< HEAD
     // The weapon's sounds, played on `audioSource` (the weapon's own when unset): each shot at a
     // slightly varied pitch, a dry click when fired with no round left anywhere, the reload.
     Ref<AudioSource> audioSource;
     AssetRef<AudioClip> fireSound;
     AssetRef<AudioClip> emptySound;
     AssetRef<AudioClip> reloadSound;
-=======
     ObjectRef muzzleFlash;
     std::vector<SurfaceEffect> surfaceEffects;
->>>>>>> main
 
     // Neither a round in the magazine nor a spare one.
     bool outOfRounds() const { return ammo <= 0 && bulletsLeft <= 0; }
@@ -91,22 +85,16 @@ private:
     Vec3 aimDirection(const Transform& from);
     void resolve(const RaycastHit& hit, const Vec3& direction);
     void leaveImpact(const RaycastHit& hit);
-<<<<<<< HEAD
     void playSound(const AssetRef<AudioClip>& clip, float pitch = 1);
-=======
     void playSurfaceEffect(const RaycastHit& hit, const std::string& tag);
     void flashMuzzle();
     Routine hidingFlash();
->>>>>>> main
 
     double shotStart_ = -std::numeric_limits<double>::infinity();
     double nextShot_ = 0;
     bool reloading_ = false;
-<<<<<<< HEAD
     double nextDryClick_ = 0;
-=======
     RoutineHandle flash_;
->>>>>>> main
 };
 
 }  // namespace engine::kit
