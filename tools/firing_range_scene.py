@@ -329,7 +329,7 @@ def environment(obj, renderer):
             children=[obj("Visual", components=renderer("meshes/weapons/parts/gel_dummy"))]),
     ]
     # Crates and barrels down the lanes; a stack to blow apart.
-    crates = [(-9, 6), (-8.2, 6.1), (-8.6, 7.1), (-3, 11), (1, 16), (6.5, 13), (11, 6), (-11, 20), (8, 30)]
+    crates = [(-1.5, 5), (-9, 6), (-8.2, 6.1), (-8.6, 7.1), (-3, 11), (1, 16), (6.5, 13), (11, 6), (-11, 20), (8, 30)]
     for x, z in crates:
         out.append({"prefab": "weapons/crate", "position": [x, 0, z]})
     out.append({"prefab": "weapons/crate", "position": [-8.6, 0.9, 6.5]})
