@@ -98,6 +98,7 @@ void Renderer::render() {
         if (!setUpView(*camera, view)) continue;
         queue_.build(view, registry);
         backend_->drawView(view, lighting, queue_);
+        for (auto& [id, pass] : viewPasses_) stats_.drawCalls += pass(view);
         ++stats_.cameras;
         stats_.drawCalls += static_cast<int>(queue_.batches().size()) + (view.clear == CameraClearFlags::Skybox ? 1 : 0);
         stats_.instances += static_cast<int>(queue_.instances().size());
@@ -122,6 +123,15 @@ int Renderer::addOverlay(Overlay overlay) {
 
 void Renderer::removeOverlay(int id) {
     std::erase_if(overlays_, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Renderer::addViewPass(ViewPass pass) {
+    viewPasses_.emplace_back(nextOverlay_, std::move(pass));
+    return nextOverlay_++;
+}
+
+void Renderer::removeViewPass(int id) {
+    std::erase_if(viewPasses_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Renderer::requestScreenshot(std::filesystem::path file) { pendingScreenshot_ = std::move(file); }
