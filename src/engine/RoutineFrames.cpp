@@ -16,9 +16,23 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
+// Frames up to 1 KiB (most routines) are stocked from the start, so even the first run of a
+// routine in play (the first reload) finds one.
+constexpr std::size_t kStockedClasses = 5;
+constexpr int kStock = 16;
+
 struct Pool {
     std::mutex mutex;  // routines run on the main loop, but a test may run runtimes on threads
     std::array<FreeFrame*, kClasses> free{};
+
+    Pool() {
+        for (std::size_t c = 0; c < kStockedClasses; ++c)
+            for (int i = 0; i < kStock; ++i) {
+                auto* f = static_cast<FreeFrame*>(::operator new(kSmallest << c));
+                f->next = free[c];
+                free[c] = f;
+            }
+    }
 };
 
 Pool& pool() {

@@ -20,6 +20,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
     slots_.reserve(64);
     spares_.reserve(64);
+    for (int i = 0; i < 16; ++i) spares_.push_back(std::make_unique<RoutineSlot>());
 }
 
 RoutineSlot& RoutineScheduler::add(Behaviour& owner, Routine::Handle handle, std::uint64_t parentId) {
