@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "level/LevelsController.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/kit/KitWeapon.h"
+#include "platform/kit/player/LookSmoother.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -89,7 +91,15 @@ protected:
         }
     }
 
-    GameObject& eye() { return *f.object("Player/Main Camera"); }
+    GameObject& eye() { return *f.object("View Pivot/Main Camera"); }
+    // Turns the view onto the point now, and the look with it so the next frames keep it there.
+    void aimAt(const Vec3& point) {
+        eye().transform().lookAt(point);
+        const Vec3 d = glm::normalize(point - eye().transform().position());
+        auto* look = f.object("View Pivot")->getComponent<kit::LookSmoother>();
+        look->setYaw(glm::degrees(std::atan2(d.x, d.z)));
+        look->setPitch(glm::degrees(std::asin(d.y)));
+    }
     kit::KitWeapon& weapon() {
         kit::KitWeapon* w = f.controller().player->currentWeapon();
         if (!w) throw std::logic_error("no weapon in hand");
@@ -125,7 +135,7 @@ TEST_F(PropEffects, BreakingEachPropKindShowsItsEffect) {
         kit::KitWeapon& w = weapon();
         for (int guard = 0; !w.canFire() && guard < 300; ++guard) f.frames(1);
         w.spread = 0;
-        eye().transform().lookAt(colliderCentre(prop));
+        aimAt(colliderCentre(prop));
         PhysicsWorld::of(f.runtime()).syncTransforms();
         const Image before = frame();
         ASSERT_TRUE(w.fire());
