@@ -67,7 +67,7 @@ struct CountedLevel {
     void aimAt(engine::GameObject& target) {
         engine::Vec3 min, max;
         target.getComponent<engine::Collider>()->bounds(min, max);
-        f.object("Player/Main Camera")->transform().lookAt((min + max) * 0.5f);
+        f.object("View Pivot/Main Camera")->transform().lookAt((min + max) * 0.5f);
         engine::PhysicsWorld::of(f.runtime()).syncTransforms();
     }
 
