@@ -144,7 +144,9 @@ TEST_F(PropEffects, BreakingEachPropKindShowsItsEffect) {
         if (&c == &cases[0]) {
             keep("shot-muzzle-flash.png");
             const GameObject& flash = *w.muzzleFlash;
-            const Camera& weaponCamera = *f.object("Player/Main Camera/Weapon Camera")->getComponent<Camera>();
+            const Transform* weaponView = eye().transform().find("Weapon Camera");
+            ASSERT_NE(weaponView, nullptr);
+            const Camera& weaponCamera = *weaponView->gameObject().getComponent<Camera>();
             const Vec3 s = weaponCamera.worldToScreenPoint(flash.transform().position());
             EXPECT_GT(changeAround(before, shot, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y), 6), 0.3f)
                 << "the muzzle flashes with the shot";
