@@ -4,11 +4,20 @@
 #include "engine/Random.h"
 #include "level/LevelsController.h"
 #include "level/UIController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace prop_break {
+
+void tunePitch(engine::GameObject& object, float low, float high, engine::Random& random) {
+    if (auto* source = object.getComponent<engine::AudioSource>()) source->pitch = random.range(low, high);
+}
+
+void playSound(engine::GameObject& object) {
+    if (auto* source = object.getComponent<engine::AudioSource>()) source->Play();
+}
 
 void shutDown(engine::GameObject& object) {
     for (auto* renderer : object.getComponents<engine::MeshRenderer>()) renderer->setEnabled(false);
