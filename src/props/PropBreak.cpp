@@ -20,8 +20,11 @@ void playSound(engine::GameObject& object) {
 }
 
 void shutDown(engine::GameObject& object) {
-    for (auto* renderer : object.getComponents<engine::MeshRenderer>()) renderer->setEnabled(false);
-    for (auto* collider : object.getComponents<engine::Collider>()) collider->setEnabled(false);
+    // Straight over the components: a break happens in play, where lists would allocate.
+    for (const auto& component : object.components()) {
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component.get())) renderer->setEnabled(false);
+        if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) collider->setEnabled(false);
+    }
     if (auto* body = object.getComponent<engine::Rigidbody>()) body->isKinematic = true;
 }
 
