@@ -164,11 +164,17 @@ void LevelsController::EnableFirstWave() {
         parent->setActive(true);
 }
 
+// Each threshold takes its star once per level: a continue restarts the countdown from the
+// level time, and passing the thresholds again would take stars the player already lost,
+// down to none, which fails the level on the next tick.
 void LevelsController::tickStars() {
-    if (levelsTime == levelsMin3StarTime)
-        --levelsStar;
-    else if (levelsTime == levelsMin2StarTime)
-        levelsStar = 1;
+    if (levelsTime == levelsMin3StarTime) {
+        if (!passed3StarTime_) --levelsStar;
+        passed3StarTime_ = true;
+    } else if (levelsTime == levelsMin2StarTime) {
+        if (!passed2StarTime_) levelsStar = 1;
+        passed2StarTime_ = true;
+    }
 }
 
 // A tick starting the timer again replaces the one pending, so there is only ever one chain of

@@ -88,4 +88,6 @@ private:
 
     engine::Ref<engine::kit::PlayerVitals> vitals_;
     int deathListener_ = 0;
+    bool passed3StarTime_ = false;
+    bool passed2StarTime_ = false;
 };

@@ -346,4 +346,30 @@ TEST(CountdownTimer, AContinueRestartsTheCountdownWithoutASecondChainOfTicks) {
     EXPECT_EQ(f.controller().levelsTime, 49);
 }
 
+// The thresholds take their stars once per level. A continue restarts the countdown from the
+// level time; meeting the thresholds again must not take the last star and fail the level.
+TEST(CountdownTimer, AContinuedCountdownPassesItsStarThresholdsWithoutLosingStarsAgain) {
+    GameplayFixture f({countdown(60, 50, 40, {{2, 0, 0}})});
+    f.load();
+    f.press("HUD/StartDialog/Start");
+    f.seconds(25);
+    LevelsController& c = f.controller();
+    ASSERT_EQ(c.levelsStar, 1);
+    f.hud().GameOver(UIController::outOfBulletsText);
+    f.seconds(2);
+    f.press("HUD/GameOverDialog/Continue");
+    f.runtime().setTimeScale(1);
+    ASSERT_EQ(c.levelsTime, 59);
+    f.seconds(30);
+    EXPECT_EQ(c.levelsTime, 29);
+    EXPECT_EQ(c.levelsStar, 1);
+    EXPECT_FALSE(LevelsController::isGameOver);
+    EXPECT_FALSE(f.shown("HUD/GameOverDialog"));
+    f.destroyTarget();
+    f.destroyTarget();
+    f.seconds(2);
+    EXPECT_TRUE(f.shown("HUD/CompleteDialog"));
+    EXPECT_EQ(PrefsManager::getLevelsStars(0), 1);
+}
+
 }  // namespace

@@ -70,6 +70,10 @@ TEST(BottleThrow, TheHeldBottleRidesTheHandWithoutAColliderAndFliesOnceReleased)
 
     engine::GameObject& flying = b.untilReleased();
     EXPECT_EQ(&flying, bottle);
+    // The throw moves the figure, never the thrower off the spot the level put it on; the bottle
+    // leaves from its hand.
+    EXPECT_LT(glm::length(b.throwers[0]->transform().position() - engine::Vec3(-1, 3, 6)), 1e-4f);
+    EXPECT_LT(glm::length(flying.transform().position() - engine::Vec3(-1, 4.5f, 6)), 1.0f);
     EXPECT_EQ(flying.transform().localScale(), engine::Vec3(0.5f));
     ASSERT_NE(flying.getComponent<engine::Collider>(), nullptr);
     b.level.frames(3);

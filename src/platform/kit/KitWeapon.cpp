@@ -98,6 +98,8 @@ STEADY_REGISTER(KitWeapon) {
         .field("spread", &KitWeapon::spread)
         .field("fireInterval", &KitWeapon::fireInterval)
         .field("reloadDuration", &KitWeapon::reloadDuration)
+        .field("readyTime", &KitWeapon::readyTime)
+        .field("recoil", &KitWeapon::recoil)
         .field("hitForce", &KitWeapon::hitForce)
         .field("ignoredLayers", &KitWeapon::ignoredLayers)
         .field("silentShots", &KitWeapon::silentShots)

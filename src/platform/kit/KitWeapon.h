@@ -32,6 +32,8 @@ public:
     float spread = 0.5f;        // degrees from the aim, at most
     float fireInterval = 0.15f; // seconds from one shot to the next
     float reloadDuration = 1.5f;
+    float readyTime = 0.3f;     // seconds after being brought out before it aims
+    float recoil = 1;           // degrees the view kicks up per shot from the hip
     float hitForce = 2;         // impulse given to a rigid body hit outside the target layer
     std::vector<int> ignoredLayers{2};  // layers shots pass through (the player's own, say)
     bool silentShots = false;   // shots nobody hears

@@ -17,12 +17,12 @@ struct ColliderRecord;
 
 // What a collider asks the world to build, in the collider's local space before scaling.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
+    enum class Kind { Box, Sphere, Capsule, Cylinder, ConvexMesh, TriangleMesh };
     Kind kind = Kind::Box;
     Vec3 size{1};        // box edge lengths
-    float radius = 0.5f;  // sphere and capsule
-    float height = 2;     // capsule, end to end
-    int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
+    float radius = 0.5f;  // sphere, capsule and cylinder
+    float height = 2;     // capsule and cylinder, end to end
+    int direction = 1;    // capsule and cylinder axis: 0 x, 1 y, 2 z
     std::shared_ptr<const CollisionMesh> mesh;
 
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;

@@ -22,6 +22,22 @@ std::unique_ptr<btCollisionShape> capsule(float radius, float height, int direct
     }
 }
 
+// Bullet rounds a convex shape's edges by its margin (4 cm unless told otherwise), which on a
+// bottle a few centimetres wide leaves no flat base to stand on: keep the margin small.
+constexpr float kCylinderMargin = 0.01f;
+
+std::unique_ptr<btCollisionShape> cylinder(float radius, float height, int direction) {
+    const float half = height * 0.5f;
+    std::unique_ptr<btCylinderShape> shape;
+    switch (direction) {
+        case 0: shape = std::make_unique<btCylinderShapeX>(btVector3(half, radius, radius)); break;
+        case 2: shape = std::make_unique<btCylinderShapeZ>(btVector3(radius, radius, half)); break;
+        default: shape = std::make_unique<btCylinderShape>(btVector3(radius, half, radius)); break;
+    }
+    shape->setMargin(std::min(kCylinderMargin, 0.25f * std::min(radius, half)));
+    return shape;
+}
+
 BuiltShape hull(const CollisionMesh& mesh, const Vec3& scale) {
     BuiltShape out;
     if (mesh.vertices.empty()) {
@@ -81,6 +97,14 @@ BuiltShape makeShape(const ColliderShape& shape, const Vec3& scale, bool forMovi
             const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
             const float radius = std::max(std::abs(shape.radius) * across, kMinimumExtent);
             out.shape = capsule(radius, std::abs(shape.height) * along, axis);
+            break;
+        }
+        case ColliderShape::Kind::Cylinder: {
+            const int axis = std::clamp(shape.direction, 0, 2);
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float radius = std::max(std::abs(shape.radius) * across, kMinimumExtent);
+            const float height = std::max(std::abs(shape.height) * s[axis], kMinimumExtent);
+            out.shape = cylinder(radius, height, axis);
             break;
         }
         case ColliderShape::Kind::ConvexMesh:

@@ -23,7 +23,7 @@ std::unique_ptr<RenderBackend> makeBackend(bool windowed) {
             Log::error(std::string("Renderer: ") + e.what() + "; nothing will be drawn");
         }
     }
-    return std::make_unique<NullBackend>();
+    return std::make_unique<NullBackend>(NullBackend::Queues::Skip);
 }
 
 }  // namespace

@@ -87,14 +87,18 @@ void Renderer::render() {
         for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
             std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
 
-    const render::FrameLighting lighting = gatherLighting();
+    const bool drawing = backend_->drawsViews();
+    const render::FrameLighting lighting = drawing ? gatherLighting() : render::FrameLighting{};
     backend_->beginFrame(width_, height_);
     for (Camera* camera : cameraOrder_) {
+        // Cameras learn the surface size even undrawn: screen-point rays depend on it.
         camera->setSurfaceSize(Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+        if (!drawing) continue;
         render::ViewSetup view;
         if (!setUpView(*camera, view)) continue;
         queue_.build(view, registry);
         backend_->drawView(view, lighting, queue_);
+        for (auto& [id, pass] : viewPasses_) stats_.drawCalls += pass(view);
         ++stats_.cameras;
         stats_.drawCalls += static_cast<int>(queue_.batches().size()) + (view.clear == CameraClearFlags::Skybox ? 1 : 0);
         stats_.instances += static_cast<int>(queue_.instances().size());
@@ -119,6 +123,15 @@ int Renderer::addOverlay(Overlay overlay) {
 
 void Renderer::removeOverlay(int id) {
     std::erase_if(overlays_, [id](const auto& entry) { return entry.first == id; });
+}
+
+int Renderer::addViewPass(ViewPass pass) {
+    viewPasses_.emplace_back(nextOverlay_, std::move(pass));
+    return nextOverlay_++;
+}
+
+void Renderer::removeViewPass(int id) {
+    std::erase_if(viewPasses_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Renderer::requestScreenshot(std::filesystem::path file) { pendingScreenshot_ = std::move(file); }

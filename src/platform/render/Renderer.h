@@ -21,6 +21,8 @@ class Runtime;
 class Renderer {
 public:
     using Overlay = std::function<void(int width, int height)>;
+    // Draws more into a camera's view after its meshes (the particles); returns its draw calls.
+    using ViewPass = std::function<int(const render::ViewSetup& view)>;
 
     Renderer(Runtime& runtime, std::unique_ptr<render::RenderBackend> backend);
     ~Renderer();
@@ -43,6 +45,9 @@ public:
     // Drawn after the cameras, in the order added, on the whole surface.
     int addOverlay(Overlay overlay);
     void removeOverlay(int id);
+    // Run for every camera after its meshes, in the order added.
+    int addViewPass(ViewPass pass);
+    void removeViewPass(int id);
 
     // Written as a PNG once the next frame is drawn; the result is logged.
     void requestScreenshot(std::filesystem::path file);
@@ -63,6 +68,7 @@ private:
     render::RenderQueue queue_;
     std::vector<Camera*> cameraOrder_;
     std::vector<std::pair<int, Overlay>> overlays_;
+    std::vector<std::pair<int, ViewPass>> viewPasses_;
     int nextOverlay_ = 1;
     std::filesystem::path pendingScreenshot_;
 };

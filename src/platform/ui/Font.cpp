@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Log.h"
+#include "platform/ui/FontAtlasCache.h"
+
 namespace engine::ui {
 
 namespace {
@@ -40,14 +43,27 @@ const std::vector<char32_t>& bakedSet() {
     return set;
 }
 
-struct Bitmap {
-    std::size_t glyph;  // index in the glyph list
-    int width = 0, height = 0;
-    unsigned char* pixels = nullptr;
-    int x = 0, y = 0;
-};
+// Raises the cache's format number whenever the way glyphs are baked or packed changes.
+constexpr std::uint64_t kBakeVersion = 2;
+
+std::uint64_t bakeKey(std::span<const unsigned char> fontBytes, std::uint8_t edgeValue) {
+    std::vector<std::uint64_t> settings{kBakeVersion, static_cast<std::uint64_t>(kEmPixels), kSpread, kAtlasWidth,
+                                        kGap, edgeValue};
+    for (char32_t c : bakedSet()) settings.push_back(c);
+    const auto* raw = reinterpret_cast<const unsigned char*>(settings.data());
+    const std::uint64_t seed = FontAtlasCache::hash({raw, settings.size() * sizeof(std::uint64_t)});
+    return FontAtlasCache::hash(fontBytes, seed);
+}
 
 }  // namespace
+
+// Where one glyph's distance field goes in the atlas.
+struct Font::Placement {
+    std::size_t glyph = 0;  // index in glyphs_
+    int index = 0;          // the font's glyph number
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+};
 
 struct Font::Face {
     std::vector<unsigned char> data;
@@ -60,7 +76,8 @@ Font::~Font() = default;
 
 std::span<const char32_t> Font::bakedCharacters() { return bakedSet(); }
 
-std::shared_ptr<const Font> Font::load(const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<const Font> Font::load(const std::filesystem::path& file, std::string& error,
+                                       const FontOptions& options) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) {
@@ -77,10 +94,11 @@ std::shared_ptr<const Font> Font::load(const std::filesystem::path& file, std::s
         error = "font " + file.string() + ": cannot be read";
         return nullptr;
     }
-    return fromMemory(std::move(data), file.string(), error);
+    return fromMemory(std::move(data), file.string(), error, options);
 }
 
-std::shared_ptr<const Font> Font::fromMemory(std::vector<unsigned char> data, std::string name, std::string& error) {
+std::shared_ptr<const Font> Font::fromMemory(std::vector<unsigned char> data, std::string name, std::string& error,
+                                             const FontOptions& options) {
     auto font = std::make_shared<Font>(Baking{});
     font->name_ = std::move(name);
     font->face_->data = std::move(data);
@@ -91,11 +109,15 @@ std::shared_ptr<const Font> Font::fromMemory(std::vector<unsigned char> data, st
         error = "font " + font->name_ + ": not a TrueType font";
         return nullptr;
     }
-    if (!font->bake(error)) return nullptr;
+    std::vector<Placement> placements;
+    if (!font->layOut(placements, error)) return nullptr;
+    if (options.pixels) font->fillAtlas(placements, options);
     return font;
 }
 
-bool Font::bake(std::string& error) {
+// Metrics and atlas places come from the glyphs' outline boxes, which is cheap; the same box is
+// what the distance field is computed over, so the bitmaps fit their places exactly.
+bool Font::layOut(std::vector<Placement>& placements, std::string& error) {
     stbtt_fontinfo& info = face_->info;
     const float emScale = stbtt_ScaleForMappingEmToPixels(&info, 1);
     emScale_ = emScale;
@@ -106,7 +128,6 @@ bool Font::bake(std::string& error) {
     lineGap_ = static_cast<float>(gap) * emScale;
 
     const float bakeScale = emScale * kEmPixels;
-    std::vector<Bitmap> bitmaps;
     for (char32_t c : bakedSet()) {
         const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
         if (index == 0 && c != kReplacement) continue;  // not in this font: drawn as the replacement
@@ -116,36 +137,37 @@ bool Font::bake(std::string& error) {
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * emScale;
-        Bitmap bitmap{glyphs_.size()};
-        int xoff = 0, yoff = 0;
-        bitmap.pixels = stbtt_GetGlyphSDF(&info, bakeScale, index, kSpread, atlas_.edgeValue,
-                                          static_cast<float>(atlas_.edgeValue) / kSpread, &bitmap.width,
-                                          &bitmap.height, &xoff, &yoff);
-        if (bitmap.pixels) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, index, bakeScale, bakeScale, 0, 0, &x0, &y0, &x1, &y1);
+        if (bakeScale != 0 && x0 != x1 && y0 != y1) {
+            const int xoff = x0 - kSpread;
+            const int yoff = y0 - kSpread;
+            Placement p{glyphs_.size(), index, x1 - x0 + 2 * kSpread, y1 - y0 + 2 * kSpread};
             g.left = static_cast<float>(xoff) / kEmPixels;
-            g.right = static_cast<float>(xoff + bitmap.width) / kEmPixels;
+            g.right = static_cast<float>(xoff + p.width) / kEmPixels;
             g.top = static_cast<float>(-yoff) / kEmPixels;
-            g.bottom = static_cast<float>(-yoff - bitmap.height) / kEmPixels;
-            bitmaps.push_back(bitmap);
+            g.bottom = static_cast<float>(-yoff - p.height) / kEmPixels;
+            placements.push_back(p);
         }
         glyphs_.push_back(g);
     }
 
-    // Shelf packing, tallest first.
-    std::vector<Bitmap*> order;
-    for (auto& b : bitmaps) order.push_back(&b);
-    std::sort(order.begin(), order.end(), [](const Bitmap* a, const Bitmap* b) { return a->height > b->height; });
+    // Shelf packing, tallest first (ties in font order, so the layout is the same every run).
+    std::vector<Placement*> order;
+    for (auto& p : placements) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placement* a, const Placement* b) { return a->height > b->height; });
     int x = kGap, y = kGap, shelf = 0;
-    for (Bitmap* b : order) {
-        if (x + b->width + kGap > kAtlasWidth) {
+    for (Placement* p : order) {
+        if (x + p->width + kGap > kAtlasWidth) {
             x = kGap;
             y += shelf + kGap;
             shelf = 0;
         }
-        b->x = x;
-        b->y = y;
-        x += b->width + kGap;
-        shelf = std::max(shelf, b->height);
+        p->x = x;
+        p->y = y;
+        x += p->width + kGap;
+        shelf = std::max(shelf, p->height);
     }
     int height = 1;
     while (height < y + shelf + kGap) height *= 2;
@@ -154,17 +176,11 @@ bool Font::bake(std::string& error) {
     atlas_.height = height;
     atlas_.spread = kSpread;
     atlas_.emPixels = kEmPixels;
-    atlas_.pixels.assign(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height), 0);
-    for (Bitmap& b : bitmaps) {
-        for (int row = 0; row < b.height; ++row)
-            std::copy_n(b.pixels + row * b.width, b.width,
-                        atlas_.pixels.begin() + (b.y + row) * kAtlasWidth + b.x);
-        Glyph& g = glyphs_[b.glyph];
-        g.uvMin = {static_cast<float>(b.x) / kAtlasWidth, static_cast<float>(b.y) / static_cast<float>(height)};
-        g.uvMax = {static_cast<float>(b.x + b.width) / kAtlasWidth,
-                   static_cast<float>(b.y + b.height) / static_cast<float>(height)};
-        stbtt_FreeSDF(b.pixels, nullptr);
-        b.pixels = nullptr;
+    for (const Placement& p : placements) {
+        Glyph& g = glyphs_[p.glyph];
+        g.uvMin = {static_cast<float>(p.x) / kAtlasWidth, static_cast<float>(p.y) / static_cast<float>(height)};
+        g.uvMax = {static_cast<float>(p.x + p.width) / kAtlasWidth,
+                   static_cast<float>(p.y + p.height) / static_cast<float>(height)};
     }
 
     for (std::size_t i = 0; i < glyphs_.size(); ++i)
@@ -177,6 +193,44 @@ bool Font::bake(std::string& error) {
     }
     fallback_ = static_cast<int>(replacement - glyphs_.data());
     return true;
+}
+
+void Font::rasterise(const std::vector<Placement>& placements) {
+    stbtt_fontinfo& info = face_->info;
+    const float bakeScale = emScale_ * kEmPixels;
+    atlas_.pixels.assign(static_cast<std::size_t>(atlas_.width) * static_cast<std::size_t>(atlas_.height), 0);
+    for (const Placement& p : placements) {
+        int width = 0, height = 0, xoff = 0, yoff = 0;
+        unsigned char* pixels = stbtt_GetGlyphSDF(&info, bakeScale, p.index, kSpread, atlas_.edgeValue,
+                                                  static_cast<float>(atlas_.edgeValue) / kSpread, &width, &height,
+                                                  &xoff, &yoff);
+        if (!pixels) continue;
+        // The field is computed over the same box as the place; never write past it regardless.
+        const int rows = std::min(height, p.height);
+        const int columns = std::min(width, p.width);
+        for (int row = 0; row < rows; ++row)
+            std::copy_n(pixels + row * width, columns,
+                        atlas_.pixels.begin() + (p.y + row) * atlas_.width + p.x);
+        stbtt_FreeSDF(pixels, nullptr);
+    }
+}
+
+void Font::fillAtlas(const std::vector<Placement>& placements, const FontOptions& options) {
+    if (options.cacheFolder.empty()) {
+        rasterise(placements);
+        return;
+    }
+    const FontAtlasCache cache(options.cacheFolder, name_, bakeKey(face_->data, atlas_.edgeValue));
+    if (auto pixels = cache.read(atlas_.width, atlas_.height)) {
+        atlas_.pixels = std::move(*pixels);
+        atlasFromCache_ = true;
+        return;
+    }
+    rasterise(placements);
+    std::string error;
+    if (!cache.write(atlas_.width, atlas_.height, atlas_.pixels, error))
+        Log::warning("UI: the font cache " + cache.file().string() + " cannot be written (" + error +
+                     "); the next start bakes the glyphs again");
 }
 
 const Glyph* Font::find(char32_t c) const {

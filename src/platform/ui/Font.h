@@ -35,6 +35,13 @@ struct FontAtlas {
     float emPixels = 0;  // atlas pixels per em
 };
 
+// How a font is prepared. Headless runs draw nothing and need only the metrics; a window needs
+// the distance field, which is slow to compute, so it may be kept in a cache folder between runs.
+struct FontOptions {
+    bool pixels = true;                  // false: metrics and atlas places only, no bitmap
+    std::filesystem::path cacheFolder;   // empty: no cache, the atlas is baked every time
+};
+
 // A TrueType face loaded once, with the characters the game shows baked into an atlas. Any
 // character outside the baked set draws as the replacement glyph.
 class Font {
@@ -50,8 +57,10 @@ public:
     Font& operator=(const Font&) = delete;
 
     // nullptr with `error` naming the file and the problem when it cannot be read or baked.
-    static std::shared_ptr<const Font> load(const std::filesystem::path& file, std::string& error);
-    static std::shared_ptr<const Font> fromMemory(std::vector<unsigned char> data, std::string name, std::string& error);
+    static std::shared_ptr<const Font> load(const std::filesystem::path& file, std::string& error,
+                                            const FontOptions& options = {});
+    static std::shared_ptr<const Font> fromMemory(std::vector<unsigned char> data, std::string name, std::string& error,
+                                                  const FontOptions& options = {});
 
     // What is baked: printable ASCII, Latin-1, the Windows Western extras (typographic quotes,
     // dashes, ellipsis, euro...), and a few signs (minus, multiplication, arrows, stars).
@@ -71,14 +80,20 @@ public:
     float lineGap() const { return lineGap_; }
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
+    // Without pixels (FontOptions::pixels false) the atlas has its size but an empty bitmap.
     const FontAtlas& atlas() const { return atlas_; }
+    // True when the bitmap came from the cache folder rather than being baked now.
+    bool atlasFromCache() const { return atlasFromCache_; }
 
     // The characters of `utf8` this font would draw as the replacement glyph.
     std::u32string missingCharacters(std::string_view utf8) const;
 
 private:
     struct Face;
-    bool bake(std::string& error);
+    struct Placement;
+    bool layOut(std::vector<Placement>& placements, std::string& error);
+    void rasterise(const std::vector<Placement>& placements);
+    void fillAtlas(const std::vector<Placement>& placements, const FontOptions& options);
 
     std::string name_;
     std::unique_ptr<Face> face_;
@@ -88,6 +103,7 @@ private:
     float emScale_ = 0;  // ems per font unit
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     FontAtlas atlas_;
+    bool atlasFromCache_ = false;
 };
 
 // Reads one character of UTF-8 at `at`, moving past it; malformed input reads as U+FFFD.

@@ -13,10 +13,11 @@ FontLibrary::FontLibrary(std::shared_ptr<const Font> regular, std::shared_ptr<co
     if (!bold_) bold_ = regular_;
 }
 
-std::optional<FontLibrary> FontLibrary::load(const std::filesystem::path& folder, std::string& error) {
-    auto regular = Font::load(folder / "DejaVuSans.ttf", error);
+std::optional<FontLibrary> FontLibrary::load(const std::filesystem::path& folder, std::string& error,
+                                             const FontOptions& options) {
+    auto regular = Font::load(folder / "DejaVuSans.ttf", error, options);
     if (!regular) return std::nullopt;
-    auto bold = Font::load(folder / "DejaVuSans-Bold.ttf", error);
+    auto bold = Font::load(folder / "DejaVuSans-Bold.ttf", error, options);
     if (!bold) return std::nullopt;
     return FontLibrary(std::move(regular), std::move(bold));
 }

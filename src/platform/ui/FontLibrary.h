@@ -21,7 +21,8 @@ public:
 
     // DejaVu Sans and DejaVu Sans Bold from `folder`; nothing with `error` naming the file that
     // failed.
-    static std::optional<FontLibrary> load(const std::filesystem::path& folder, std::string& error);
+    static std::optional<FontLibrary> load(const std::filesystem::path& folder, std::string& error,
+                                           const FontOptions& options = {});
     // Where the system's font package puts them.
     static std::filesystem::path systemFolder();
 

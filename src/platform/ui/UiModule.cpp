@@ -19,9 +19,15 @@ namespace {
 constexpr int kHeadlessWidth = 1280;
 constexpr int kHeadlessHeight = 720;
 
-void installFonts(Runtime& runtime) {
+// Headless nothing is drawn, so the fonts bring only their metrics; a window's atlases come from
+// the cache in the data directory after the first start.
+void installFonts(app::App& app) {
+    FontOptions options;
+    options.pixels = app.window() != nullptr;
+    options.cacheFolder = app.dataDirectory() / "cache";
     std::string error;
-    auto fonts = FontLibrary::load(FontLibrary::systemFolder(), error);
+    auto fonts = FontLibrary::load(FontLibrary::systemFolder(), error, options);
+    Runtime& runtime = app.runtime();
     if (fonts) FontLibrary::install(runtime, std::move(*fonts));
     else Log::error("UI: " + error + "; texts are not shown");
 }
@@ -36,7 +42,7 @@ app::Module module() {
     return [](app::App& app) {
         Runtime& runtime = app.runtime();
         EventSystem& events = EventSystem::install(runtime);
-        installFonts(runtime);
+        installFonts(app);
         Window* window = app.window();
         if (!window) {
             events.setScreenSize(kHeadlessWidth, kHeadlessHeight);

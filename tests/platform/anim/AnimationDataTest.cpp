@@ -26,7 +26,7 @@ std::filesystem::path dataDir() {
 
 TEST(AnimationData, BrokenFilesNameTheFileAndThePlace) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* where;
     };
     const Case cases[] = {
@@ -47,7 +47,12 @@ TEST(AnimationData, BrokenFilesNameTheFileAndThePlace) {
          "/controller/transitions/0/conditions/0/mode"},
         {R"({"controller": {"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "S"}]}})",
          "/controller/transitions/0: a transition needs conditions or an exit time"},
-        {R"({"clips": [)", "not valid JSON"},
+        {R"({"clips": [)", "line 1, column 12: syntax error"},
+        {R"({"clips": [{"name": "a", "length": 1e999}]})", "number overflow"},
+        {R"({"clips": [{"name": "a", "length": 1e300}]})", "/clips/0/length: the number is out of range"},
+        {R"({"clips": [{"name": "a", "length": 1, "events": [{"time": 0, "function": "F", "arg": 5000000000}]}]})",
+         "/clips/0/events/0/arg: the integer is out of the 32-bit range"},
+        {std::string(200, '[') + std::string(200, ']'), "nesting is deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         try {
@@ -67,11 +72,13 @@ class ThrowerTest : public AnimTest {
 protected:
     AnimationLibrary library{dataDir()};
     GameObject& thrower = runtime.createObject("thrower");
-    GameObject& arm = runtime.createObject("Arm", &thrower.transform());
+    GameObject& figure = runtime.createObject("Figure", &thrower.transform());
+    GameObject& arm = runtime.createObject("Arm", &figure.transform());
     GameObject& hand = runtime.createObject("Hand", &arm.transform());
     EventLog& log = thrower.addComponent<EventLog>();
 
     void SetUp() override {
+        thrower.transform().setPosition({-6, 2.5f, 12});
         arm.transform().setLocalPosition({0.3f, 1.5f, 0});
         hand.transform().setLocalPosition({0, -0.6f, 0});
     }
@@ -101,6 +108,9 @@ TEST_F(ThrowerTest, WindsUpThrowsForwardAndCallsItsEventsInOrder) {
     run(0.2f);  // the release: the hand is out in front
     EXPECT_GT(handOffset().z, 0.4f);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"PickUpBottle", "ThrowBottle"}));
+    // The lunge moves the figure; the thrower stays where the level placed it.
+    EXPECT_NE(figure.transform().localPosition(), Vec3(0));
+    EXPECT_EQ(thrower.transform().position(), Vec3(-6, 2.5f, 12));
 
     run(0.6f);
     EXPECT_EQ(animator.getCurrentStateInfo().name, "Idle");

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsFixture.h"
 
@@ -51,6 +52,39 @@ TEST_F(RigidbodyTest, FallingBodiesComeToRestOnTheGroundAtTheirSize) {
     EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.03f);
     EXPECT_NEAR(capsule.transform().position().y, 0.8f, 0.03f);
     EXPECT_NEAR(glm::length(body(sphere).velocity()), 0, 0.05f);
+}
+
+// A bottle-sized cylinder set on its flat end on a table stays put and goes to sleep; a push at
+// its neck still tips it over.
+TEST_F(RigidbodyTest, CylindersStandOnTheirFlatEndsSleepAndStillFallWhenPushed) {
+    staticBox("table", {0.5f, -0.4f, 0}, {1.6f, 0.8f, 0.8f});
+    auto bottle = [&](const std::string& name, Vec3 at) -> GameObject& {
+        GameObject& o = inactive(name, at);
+        auto& c = o.addComponent<CylinderCollider>();
+        c.radius = 0.04f;
+        c.height = 0.3f;
+        c.center = {0, 0.15f, 0};
+        o.addComponent<Rigidbody>().mass = 0.6f;
+        o.setActive(true);
+        return o;
+    };
+    GameObject& standing = bottle("standing", {0, 0, 0});
+    GameObject& pushed = bottle("pushed", {1, 0, 0});
+
+    run(3);
+    EXPECT_LT(glm::length(standing.transform().position()), 0.005f);
+    EXPECT_LT(glm::length(pushed.transform().position() - Vec3(1, 0, 0)), 0.005f);
+    EXPECT_TRUE(body(standing).isSleeping());
+    Vec3 min, max;
+    collider(standing).bounds(min, max);
+    EXPECT_NEAR(max.y - min.y, 0.3f, 0.01f);
+    EXPECT_NEAR(max.x - min.x, 0.08f, 0.01f);
+
+    body(pushed).addForceAtPosition({1, 0, 0}, pushed.transform().position() + Vec3(0, 0.28f, 0), ForceMode::Impulse);
+    run(0.5f);
+    const Vec3 up = pushed.transform().rotation() * Vec3(0, 1, 0);
+    EXPECT_LT(up.y, 0.5f) << "it tipped over";
+    EXPECT_LT(glm::length(standing.transform().position()), 0.005f) << "its neighbour did not feel it";
 }
 
 TEST_F(RigidbodyTest, ABodyOfSeveralChildCollidersFallsAsOneAndRestsOnItsLowestPart) {

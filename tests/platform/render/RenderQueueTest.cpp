@@ -209,3 +209,17 @@ TEST(RenderQueue, MirroredInstancesBatchApartAndKeepOutwardNormals) {
     const Vec3 n = glm::mat3(m.normal0, m.normal1, m.normal2) * Vec3(1, 0, 0);
     EXPECT_LT(n.x, 0);
 }
+
+TEST(HeadlessRenderer, BuildsNoDrawListsButCamerasStillKnowTheSurface) {
+    Runtime runtime;
+    Renderer& renderer = Renderer::install(runtime, std::make_unique<render::NullBackend>(render::NullBackend::Queues::Skip));
+    renderer.setSurfaceSize(800, 600);
+    Camera& camera = runtime.createObject("Main Camera").addComponent<Camera>();
+    GameObject& o = runtime.createObject("prop");
+    o.transform().setPosition({0, 0, 5});
+    o.addComponent<MeshRenderer>().mesh = std::make_shared<const Mesh>(shapes::box());
+    runtime.frame(kStep);
+    EXPECT_EQ(renderer.stats().instances, 0);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+    EXPECT_EQ(camera.surfaceSize(), Vec2(800, 600));
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/PrefsManager.h"
+#include "engine/GameObject.h"
+#include "level/Level.h"
+#include "level/LevelsController.h"
+#include "level/PlayerAim.h"
+#include "level/ShippedLevel.h"
+#include "platform/kit/KitWeapon.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "props/BottleThrow.h"
+#include "props/destruction.h"
+
+using level_test::PlayerAim;
+using level_test::ShippedLevel;
+
+// Every level of the shipped gameplay scene, played by a steady marksman at a person's pace
+// through the same mouse and trigger a player uses: after the briefing it takes the live
+// targets of the wave one by one until the level is complete. Each shot must break the target
+// it was aimed at, and nothing may be lost without a shot.
+namespace {
+
+constexpr int kSeeds = 10;
+
+std::optional<engine::Vec3> centreOf(engine::GameObject& object) {
+    auto* collider = object.getComponent<engine::Collider>();
+    if (!collider || !collider->inWorld()) return std::nullopt;
+    engine::Vec3 min, max;
+    collider->bounds(min, max);
+    return (min + max) * 0.5f;
+}
+
+// Thrown bottles that have left the hand and can be shot.
+std::vector<engine::GameObject*> flyingBottles(ShippedLevel& s) {
+    std::vector<engine::GameObject*> out;
+    for (BottleThrow* hand : s.f.runtime().findObjectsOfType<BottleThrow>()) {
+        engine::GameObject* bottle = hand->Bottleobj.get();
+        auto* prop = bottle ? bottle->getComponent<destruction>() : nullptr;
+        auto* collider = bottle ? bottle->getComponent<engine::Collider>() : nullptr;
+        if (prop && !prop->isBroken() && !bottle->transform().parent() && collider && collider->inWorld())
+            out.push_back(bottle);
+    }
+    return out;
+}
+
+struct Outcome {
+    int shots = 0;
+    int broken = 0;
+    std::vector<std::string> misses;
+};
+
+Outcome play(ShippedLevel& s, PlayerAim& hands) {
+    Outcome out;
+    LevelsController& c = s.f.controller();
+    const bool throwing = c.currentLevel->mode() == LevelMode::BottleThrow;
+    const int limitFrames = 60 * 180;
+    for (int frame = 0; frame < limitFrames && !LevelsController::isLevelComplete && !LevelsController::isGameOver;
+         ++frame) {
+        const std::vector<engine::GameObject*> targets = throwing ? flyingBottles(s) : s.liveTargets();
+        if (targets.empty()) {
+            s.f.frames(1);
+            continue;
+        }
+        engine::GameObject& target = *targets.front();
+        auto* body = target.getComponent<engine::Rigidbody>();
+        auto* prop = target.getComponent<destruction>();
+        const auto where = [&]() -> std::optional<engine::Vec3> {
+            // A moving target is led to where it will be when the shot leaves.
+            const float t = hands.leadSeconds();
+            std::optional<engine::Vec3> at = centreOf(target);
+            if (at && body && !body->isKinematic)
+                *at += body->velocity() * t + (body->useGravity ? 0.5f * t * t * engine::Vec3(0, -9.81f, 0) : engine::Vec3(0));
+            return at;
+        };
+        if (!hands.shootAt(where)) {
+            if (!prop->isBroken() && target.activeInHierarchy()) out.misses.push_back(target.name() + " was never lined up");
+            continue;
+        }
+        ++out.shots;
+        if (prop->isBroken()) ++out.broken;
+        else out.misses.push_back(target.name());
+    }
+    return out;
+}
+
+int starsShown(ShippedLevel& s) {
+    int n = 0;
+    for (const char* star : {"/Star 1", "/Star 2", "/Star 3"}) n += s.f.shown(std::string("HUD/CompleteDialog/Panel/Stars") + star);
+    return n;
+}
+
+TEST(ScriptedShooter, EveryShippedLevelIsWonShotByShotOnEverySeed) {
+    const int levels = ShippedLevel::levelCount();
+    ASSERT_GT(levels, 0);
+    for (int level = 0; level < levels; ++level) {
+        for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+            ShippedLevel s(level, seed);
+            PlayerAim hands(s.f, s.input, s.events, ShippedLevel::screenWidth, ShippedLevel::screenHeight);
+            LevelsController& c = s.f.controller();
+            const Level& definition = *c.currentLevel;
+            int targets = 0;
+            for (const auto& wave : definition.levelsWave) targets += wave.Bottles;
+            const int allowedLandings = c.throwerBottles;
+            s.f.seconds(1);  // reads the briefing
+            s.start();
+            // The shots fly true: how a weapon scatters is its own tests' business.
+            c.player->currentWeapon()->spread = 0;
+
+            const Outcome o = play(s, hands);
+            EXPECT_TRUE(LevelsController::isLevelComplete);
+            EXPECT_FALSE(LevelsController::isGameOver) << s.f.text("HUD/GameOverDialog/Panel/Reason");
+            EXPECT_TRUE(o.misses.empty()) << o.misses.size() << " shots missed, first " << (o.misses.empty() ? "" : o.misses.front());
+            EXPECT_EQ(o.broken, targets) << "every target fell to a shot of its own";
+            EXPECT_EQ(o.shots, o.broken) << "nothing was hit but targets";
+            EXPECT_EQ(c.throwerBottles, allowedLandings) << "a thrown bottle landed";
+            std::vector<destruction*> props;
+            for (const auto& wave : definition.levelsWave) wave.waveParent->getComponentsInChildren(props, true);
+            for (destruction* prop : props)
+                if (prop->gameObject().compareTag("NeverHit")) {
+                    EXPECT_FALSE(prop->isBroken()) << prop->gameObject().name();
+                }
+
+            s.f.seconds(2);
+            EXPECT_TRUE(s.f.shown("HUD/CompleteDialog"));
+            EXPECT_GE(c.levelsStar, 1);
+            EXPECT_EQ(starsShown(s), std::min(c.levelsStar, 3));
+            EXPECT_EQ(PrefsManager::getLevelCompleteStatus(level), PrefsManager::completed);
+            EXPECT_EQ(PrefsManager::getLevelsStars(level), c.levelsStar);
+        }
+    }
+}
+
+}  // namespace
