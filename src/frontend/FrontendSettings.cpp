@@ -12,6 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/scene_io/AssetLoaders.h"
 #include "platform/scene_io/DataFolder.h"
+#include "platform/scene_io/DataKinds.h"
 #include "platform/scene_io/JsonReader.h"
 #include "platform/scene_io/LoadError.h"
 
@@ -214,5 +215,12 @@ void installSettingsAsset(engine::Runtime& runtime, const std::filesystem::path&
 }
 
 [[maybe_unused]] const bool registered = engine::AssetKinds::add(&installSettingsAsset);
+
+// The data check reads the file even where no scene names it, and the fuzzer feeds it.
+[[maybe_unused]] const bool checked = engine::DataKinds::add(
+    {"front-end settings", "settings.json",
+     [](const engine::Value& data, const engine::DataFile& file, engine::LoadErrors& errors) {
+         FrontendSettings::fromValue(data, file.label, errors);
+     }});
 
 }  // namespace
