@@ -8,7 +8,7 @@
 #include "level/GameplayFixture.h"
 #include "platform/input/Input.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/MouseAim.h"
+#include "platform/kit/player/LookSmoother.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/ui/EventSystem.h"
 
@@ -16,23 +16,22 @@ namespace level_test {
 
 namespace {
 
-// The look axes turn the view by a tenth of a degree per point of mouse movement.
-constexpr float kDegreesPerPoint = 0.1f;
+// The look axes give a tenth of a look unit per point of mouse movement; the look smoother
+// turns by its sensitivity per unit.
+constexpr float kUnitsPerPoint = 0.1f;
 
 float wrapDegrees(float d) {
     d = std::fmod(d + 180.0f, 360.0f);
     return (d < 0 ? d + 360.0f : d) - 180.0f;
 }
 
-struct Heading {
-    float yaw, pitch;
-};
-
-// Yaw about +Y from +Z, pitch positive looking down, as the player's view takes them.
-Heading headingTo(const engine::Vec3& from, const engine::Vec3& to) {
-    const engine::Vec3 d = glm::normalize(to - from);
+// Yaw about +Y from +Z, pitch positive looking down.
+PlayerAim::Heading headingAlong(const engine::Vec3& direction) {
+    const engine::Vec3 d = glm::normalize(direction);
     return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)))};
 }
+
+PlayerAim::Heading headingTo(const engine::Vec3& from, const engine::Vec3& to) { return headingAlong(to - from); }
 
 }  // namespace
 
@@ -40,27 +39,40 @@ PlayerAim::PlayerAim(GameplayFixture& f, engine::Input& input, engine::ui::Event
                      int screenHeight)
     : f_(f), input_(input), events_(events), centre_(screenWidth * 0.5f, screenHeight * 0.5f) {}
 
-engine::kit::MouseAim& PlayerAim::aim() const {
-    engine::GameObject* player = f_.object("Player");
-    auto* aim = player ? player->getComponent<engine::kit::MouseAim>() : nullptr;
-    if (!aim) throw std::logic_error("the player has no mouse aim");
-    return *aim;
+engine::kit::LookSmoother& PlayerAim::look() const {
+    engine::GameObject* pivot = f_.object("View Pivot");
+    auto* smoother = pivot ? pivot->getComponent<engine::kit::LookSmoother>() : nullptr;
+    if (!smoother) throw std::logic_error("the player's view has no look smoother");
+    return *smoother;
 }
 
-engine::Vec3 PlayerAim::eye() const {
-    engine::kit::MouseAim& a = aim();
-    return a.view ? a.view->transform().position() : a.transform().position();
+engine::GameObject& PlayerAim::camera() const {
+    engine::GameObject* eye = f_.object("View Pivot/Main Camera");
+    if (!eye) throw std::logic_error("the scene has no main camera");
+    return *eye;
+}
+
+engine::Vec3 PlayerAim::eye() const { return camera().transform().position(); }
+
+PlayerAim::Heading PlayerAim::viewHeading() const { return headingAlong(camera().transform().forward()); }
+
+// The smoother eases toward what the hand sent; the weapon's kick rides on top until it wears off.
+PlayerAim::Heading PlayerAim::commandedHeading() const {
+    const engine::kit::LookSmoother& l = look();
+    return {l.targetYaw() + l.recoilX(), -(l.targetPitch() + l.recoilY())};
 }
 
 bool PlayerAim::turn(const engine::Vec3& point, bool pressFire) {
     const Heading want = headingTo(eye(), point);
+    // A shot leaves along the view as it is when the trigger goes; its kick comes after.
+    const bool onBefore = wouldLand(point);
     const float most = turnRate * f_.runtime().time().timeScale() * kStep;
-    const float yawError = wrapDegrees(want.yaw - aim().yaw());
-    const float pitchError = want.pitch - aim().pitch();
-    const float yaw = std::clamp(yawError, -most, most);
-    const float pitch = std::clamp(pitchError, -most, most);
+    const Heading sent = commandedHeading();
+    const float yaw = std::clamp(wrapDegrees(want.yaw - sent.yaw), -most, most);
+    const float pitch = std::clamp(want.pitch - sent.pitch, -most, most);
     // The window reports mouse movement with y growing downwards; looking down is positive.
-    input_.mouseMoved(centre_, {yaw / kDegreesPerPoint, pitch / kDegreesPerPoint});
+    const float degreesPerPoint = kUnitsPerPoint * look().sensitivity;
+    input_.mouseMoved(centre_, {yaw / degreesPerPoint, pitch / degreesPerPoint});
     events_.push(engine::ui::PointerInput::mouseMove(centre_));
     if (pressFire) {
         input_.mouseButtonChanged(engine::MouseButton::Left, true);
@@ -72,7 +84,7 @@ bool PlayerAim::turn(const engine::Vec3& point, bool pressFire) {
         events_.push(engine::ui::PointerInput::mouseUp(centre_));
         f_.frames(1);
     }
-    return std::abs(yawError) <= most && std::abs(pitchError) <= most;
+    return pressFire ? onBefore : wouldLand(point);
 }
 
 void PlayerAim::turnTowards(const engine::Vec3& point) { turn(point, false); }
@@ -87,7 +99,8 @@ bool PlayerAim::shootAt(const std::function<std::optional<engine::Vec3>()>& poin
     const int frames = static_cast<int>(timeout / kStep);
     float steady = 0;
     for (int i = 0; i < frames; ++i) {
-        engine::kit::KitWeapon* weapon = aim().rack ? aim().rack->currentWeapon() : nullptr;
+        auto* rack = f_.runtime().findObjectOfType<engine::kit::WeaponRack>();
+        engine::kit::KitWeapon* weapon = rack ? rack->currentWeapon() : nullptr;
         // The crosshair has rested on the target a moment: this frame's small correction and
         // the click go together, as a hand finishing its aim pulls the trigger.
         const std::optional<engine::Vec3> at = point();
@@ -100,10 +113,12 @@ bool PlayerAim::shootAt(const std::function<std::optional<engine::Vec3>()>& poin
     return false;
 }
 
+// The view itself is on the point, within a hand's steadiness.
 bool PlayerAim::wouldLand(const engine::Vec3& point) const {
     const Heading want = headingTo(eye(), point);
-    const float most = turnRate * f_.runtime().time().timeScale() * kStep;
-    return std::abs(wrapDegrees(want.yaw - aim().yaw())) <= most && std::abs(want.pitch - aim().pitch()) <= most;
+    const Heading view = viewHeading();
+    constexpr float most = 0.3f;
+    return std::abs(wrapDegrees(want.yaw - view.yaw)) <= most && std::abs(want.pitch - view.pitch) <= most;
 }
 
 void PlayerAim::click() {

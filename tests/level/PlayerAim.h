@@ -8,7 +8,7 @@ namespace engine {
 class Input;
 class GameObject;
 namespace kit {
-class MouseAim;
+class LookSmoother;
 }
 namespace ui {
 class EventSystem;
@@ -20,12 +20,17 @@ namespace level_test {
 class GameplayFixture;
 
 // The scripted player's hands on the desktop controls: mouse movements that turn the view
-// through the look axes, and left clicks that fire, both fed to the input and the UI the way
-// the window feeds them. The pointer stays on the crosshair in the middle of the screen, as a
+// through the look axes (into the input state, on to the look smoother), and left clicks that
+// fire, both fed to the input and the UI the way the window feeds them. The pointer stays on the crosshair in the middle of the screen, as a
 // captured mouse does. Every scripted player of the tests aims through here, so when the
 // player's input path changes this is the one place to re-point.
 class PlayerAim {
 public:
+    // The view's heading now, from the camera; and where the hand has already sent it.
+    struct Heading {
+        float yaw, pitch;  // pitch positive looking down
+    };
+
     PlayerAim(GameplayFixture& f, engine::Input& input, engine::ui::EventSystem& events, int screenWidth,
               int screenHeight);
 
@@ -49,8 +54,11 @@ private:
     // turn ended on the point.
     bool turn(const engine::Vec3& point, bool pressFire);
     bool wouldLand(const engine::Vec3& point) const;
-    engine::kit::MouseAim& aim() const;
+    engine::kit::LookSmoother& look() const;
+    engine::GameObject& camera() const;
     engine::Vec3 eye() const;
+    Heading viewHeading() const;
+    Heading commandedHeading() const;
 
     GameplayFixture& f_;
     engine::Input& input_;
