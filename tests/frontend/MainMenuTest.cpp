@@ -17,6 +17,8 @@
 #include "platform/kit/WeaponRack.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "platform/input/InputCodes.h"
 
 using frontend_test::MenuFixture;
 
@@ -335,7 +337,69 @@ TEST(MainMenu, LeftAloneTheMenuStaysPutAndLogsNoError) {
     EXPECT_EQ(f.activeSceneName(), "Main");
     EXPECT_EQ(PrefsManager::getTotalCash(), 5000);
     EXPECT_EQ(log.errorCount(), 0);
-    EXPECT_FALSE(f.shown("Canvas/Body/Menu Extras/Firing Range")) << "no firing range in the build";
+    EXPECT_TRUE(f.shown("Canvas/Body/Menu Extras/Firing Range")) << "the firing range is in the build";
+}
+
+TEST(MainMenu, TheSettingsPanelSavesEachChangeAndShowsTheSavedValuesWhenOpened) {
+    MenuFixture f;
+    f.start();
+    const std::string panel = "Canvas/Settings Dialog/Panel/";
+    f.tap(menu + "Settings");
+    ASSERT_TRUE(f.shown("Canvas/Settings Dialog"));
+    EXPECT_EQ(f.text(panel + "Sensitivity/Value"), "50 %");
+    EXPECT_EQ(f.text(panel + "Volume/Value"), "100 %");
+
+    // A tap near the left end of the sensitivity track and in the middle of the volume track.
+    f.tap(panel + "Sensitivity/Slider", {0.1f, 0.5f});
+    f.tap(panel + "Volume/Slider", {0.5f, 0.5f});
+    f.tap(panel + "Sound");
+    f.tap(panel + "Invert Look");
+    const auto& store = engine::Prefs::store();
+    EXPECT_LT(store.getFloat("Sensitivity", -1), 0.2f);
+    EXPECT_GT(store.getFloat("Sensitivity", -1), 0.0f);
+    EXPECT_NEAR(store.getFloat("Volume", -1), 0.5f, 0.03f);
+    EXPECT_EQ(store.getInt("Sound", -1), 0);
+    EXPECT_EQ(store.getInt("InvertLook", -1), 1);
+    EXPECT_FALSE(store.hasPendingWrites()) << "saved at once";
+    EXPECT_EQ(f.text(panel + "Volume/Value"), "50 %");
+
+    f.tap(panel + "Close");
+    EXPECT_FALSE(f.shown("Canvas/Settings Dialog"));
+    engine::Prefs::store().setFloat("Volume", 7);  // a hand-edited save
+    f.tap(menu + "Settings");
+    EXPECT_EQ(f.text(panel + "Volume/Value"), "100 %");
+    EXPECT_FALSE(f.object(panel + "Sound")->getComponent<engine::ui::Toggle>()->isOn());
+    EXPECT_TRUE(f.object(panel + "Invert Look")->getComponent<engine::ui::Toggle>()->isOn());
+}
+
+TEST(MainMenu, TheBackKeyClosesTheTopDialogThenStepsBackToTheMenuThenOffersToQuit) {
+    MenuFixture f;
+    f.start();
+    f.tap(menu + "Play");
+    f.tap(armoury + "Primary/List/Choose 0");
+    f.tap(primaryEntry(0) + "/Buy");
+    ASSERT_TRUE(f.shown("Canvas/Body/Armoury/Buy Primary"));
+    f.pressKey(engine::Key::Escape);
+    EXPECT_FALSE(f.shown("Canvas/Body/Armoury/Buy Primary"));
+    EXPECT_TRUE(f.shown("Canvas/Body/Armoury"));
+    EXPECT_EQ(PrefsManager::getGunStatus(0), "") << "backing out buys nothing";
+    f.pressKey(engine::Key::Escape);
+    EXPECT_TRUE(f.shown("Canvas/Body/Main Menu"));
+    f.pressKey(engine::Key::Escape);
+    EXPECT_TRUE(f.shown("Canvas/Quit Dialog"));
+    f.pressKey(engine::Key::Escape);
+    EXPECT_FALSE(f.shown("Canvas/Quit Dialog"));
+    EXPECT_FALSE(f.application().isQuitting());
+    f.tap(menu + "Play");  // the menu reacts again
+    EXPECT_TRUE(f.shown("Canvas/Body/Armoury"));
+}
+
+TEST(MainMenu, TheFiringRangeButtonOpensTheRangeWhenTheBuildHasIt) {
+    MenuFixture f;
+    f.start();
+    ASSERT_GE(f.runtime().scenes().buildIndexOf("FiringRange"), 0);
+    f.tap("Canvas/Body/Menu Extras/Firing Range");
+    EXPECT_EQ(f.activeSceneName(), "FiringRange");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/SceneManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene_io/SceneIo.h"
 #include "platform/ui/Canvas.h"
@@ -35,6 +37,10 @@ MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engi
     engine::Analytics::install(*runtime_, dir_ / "events.jsonl");
     events_ = &engine::ui::EventSystem::install(*runtime_);
     events_->setScreenSize(width, height);
+    std::string error;
+    auto bindings = engine::InputBindings::loadFrom(STEADY_DATA, error);
+    if (!bindings) throw std::runtime_error(error);
+    input_ = &engine::Input::install(*runtime_, *bindings);
 }
 
 MenuFixture::~MenuFixture() { runtime_.reset(); }
@@ -67,14 +73,23 @@ std::string MenuFixture::text(std::string_view path) const {
     return t->text;
 }
 
-void MenuFixture::tap(std::string_view path) {
+void MenuFixture::pressKey(engine::Key key) {
+    input_->keyChanged(key, true);
+    frames(3);
+    input_->keyChanged(key, false);
+    frames(1);
+    seconds(0.5f);
+}
+
+void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {
     engine::GameObject* o = object(path);
     if (!o) throw std::logic_error("no object " + std::string(path));
     if (!o->activeInHierarchy()) throw std::logic_error(std::string(path) + " is not on screen");
     const int w = events_->screenWidth(), h = events_->screenHeight();
     const auto frame = engine::ui::elementFrame(*o, w, h);
     if (!frame || !frame->canvas) throw std::logic_error(std::string(path) + " is not under a canvas");
-    const engine::Vec2 c = frame->toCanvas.apply(frame->rect.center());
+    const engine::ui::Rect& r = frame->rect;
+    const engine::Vec2 c = frame->toCanvas.apply(r.min() + r.size() * fraction);
     const float scale = frame->canvas->scaleFactor(w, h);
     const engine::Vec2 at{c.x * scale, static_cast<float>(h) - c.y * scale};
     events_->push(engine::ui::PointerInput::touchDown(0, at));

@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Runtime.h"
+#include "platform/input/InputCodes.h"
 #include "platform/prefs/ScopedPrefs.h"
 #include "support/TempDir.h"
 
 namespace engine {
 class Application;
-}
+class Input;
+}  // namespace engine
 namespace engine::ui {
 class EventSystem;
 }
@@ -43,7 +46,12 @@ public:
     std::string text(std::string_view path) const;
     // Taps the middle of the element at `path`; throws when it is not on screen, since a person
     // could not tap it. What the tap hits is the event system's business.
-    void tap(std::string_view path);
+    void tap(std::string_view path) { tap(path, {0.5f, 0.5f}); }
+    // Taps at a point of the element given as fractions of its width and height from its
+    // lower-left corner.
+    void tap(std::string_view path, engine::Vec2 at);
+    // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
+    void pressKey(engine::Key key);
 
     void frames(int count) { runtime_->advance(count, kStep); }
     void seconds(float s) { runtime_->advanceSeconds(s, kStep); }
@@ -57,6 +65,7 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     engine::Application* application_ = nullptr;
     engine::ui::EventSystem* events_ = nullptr;
+    engine::Input* input_ = nullptr;
 };
 
 }  // namespace frontend_test

@@ -36,20 +36,20 @@ float run(const E& easing, float t) {
 }
 
 constexpr std::array<EnumName<Ease>, 34> names{{
-    {Ease::linear, "linear"},
-    {Ease::easeInQuad, "easeInQuad"}, {Ease::easeOutQuad, "easeOutQuad"}, {Ease::easeInOutQuad, "easeInOutQuad"},
-    {Ease::easeInCubic, "easeInCubic"}, {Ease::easeOutCubic, "easeOutCubic"}, {Ease::easeInOutCubic, "easeInOutCubic"},
-    {Ease::easeInQuart, "easeInQuart"}, {Ease::easeOutQuart, "easeOutQuart"}, {Ease::easeInOutQuart, "easeInOutQuart"},
-    {Ease::easeInQuint, "easeInQuint"}, {Ease::easeOutQuint, "easeOutQuint"}, {Ease::easeInOutQuint, "easeInOutQuint"},
-    {Ease::easeInSine, "easeInSine"}, {Ease::easeOutSine, "easeOutSine"}, {Ease::easeInOutSine, "easeInOutSine"},
-    {Ease::easeInExpo, "easeInExpo"}, {Ease::easeOutExpo, "easeOutExpo"}, {Ease::easeInOutExpo, "easeInOutExpo"},
-    {Ease::easeInCirc, "easeInCirc"}, {Ease::easeOutCirc, "easeOutCirc"}, {Ease::easeInOutCirc, "easeInOutCirc"},
-    {Ease::easeInBounce, "easeInBounce"}, {Ease::easeOutBounce, "easeOutBounce"},
-    {Ease::easeInOutBounce, "easeInOutBounce"},
-    {Ease::easeInBack, "easeInBack"}, {Ease::easeOutBack, "easeOutBack"}, {Ease::easeInOutBack, "easeInOutBack"},
-    {Ease::easeInElastic, "easeInElastic"}, {Ease::easeOutElastic, "easeOutElastic"},
-    {Ease::easeInOutElastic, "easeInOutElastic"},
-    {Ease::spring, "spring"}, {Ease::shake, "shake"}, {Ease::punch, "punch"},
+    {"linear", Ease::linear},
+    {"easeInQuad", Ease::easeInQuad}, {"easeOutQuad", Ease::easeOutQuad}, {"easeInOutQuad", Ease::easeInOutQuad},
+    {"easeInCubic", Ease::easeInCubic}, {"easeOutCubic", Ease::easeOutCubic}, {"easeInOutCubic", Ease::easeInOutCubic},
+    {"easeInQuart", Ease::easeInQuart}, {"easeOutQuart", Ease::easeOutQuart}, {"easeInOutQuart", Ease::easeInOutQuart},
+    {"easeInQuint", Ease::easeInQuint}, {"easeOutQuint", Ease::easeOutQuint}, {"easeInOutQuint", Ease::easeInOutQuint},
+    {"easeInSine", Ease::easeInSine}, {"easeOutSine", Ease::easeOutSine}, {"easeInOutSine", Ease::easeInOutSine},
+    {"easeInExpo", Ease::easeInExpo}, {"easeOutExpo", Ease::easeOutExpo}, {"easeInOutExpo", Ease::easeInOutExpo},
+    {"easeInCirc", Ease::easeInCirc}, {"easeOutCirc", Ease::easeOutCirc}, {"easeInOutCirc", Ease::easeInOutCirc},
+    {"easeInBounce", Ease::easeInBounce}, {"easeOutBounce", Ease::easeOutBounce},
+    {"easeInOutBounce", Ease::easeInOutBounce},
+    {"easeInBack", Ease::easeInBack}, {"easeOutBack", Ease::easeOutBack}, {"easeInOutBack", Ease::easeInOutBack},
+    {"easeInElastic", Ease::easeInElastic}, {"easeOutElastic", Ease::easeOutElastic},
+    {"easeInOutElastic", Ease::easeInOutElastic},
+    {"spring", Ease::spring}, {"shake", Ease::shake}, {"punch", Ease::punch},
 }};
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 TEST(Ease, EveryCurveStartsAtTheStartAndLandsExactlyOnItsEnd) {
     std::set<std::string> names;
-    for (const auto& [ease, name] : enumNames(Ease{})) {
+    for (const auto& [name, ease] : enumNames(Ease{})) {
         names.insert(std::string(name));
         EXPECT_EQ(evaluate(ease, 0), 0.0f) << name;
         EXPECT_EQ(evaluate(ease, 1), engine::tween::returnsToStart(ease) ? 0.0f : 1.0f) << name;
