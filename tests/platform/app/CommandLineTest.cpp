@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/DataPaths.h"
+#include "support/TempDir.h"
 
 using namespace engine::app;
 
@@ -84,9 +86,14 @@ TEST(CommandLine, BadValuesAreUsageErrorsNamingTheOptionAndValue) {
         {{"--window", "100x100"}, "--window: expected WIDTHxHEIGHT from 320x240 to 7680x4320, got '100x100'"},
         {{"--window", "1280x720x3"}, "--window: expected WIDTHxHEIGHT from 320x240 to 7680x4320, got '1280x720x3'"},
         {{"--headless", "--window", "1280x720"}, "--window: there is no window with --headless"},
-        {{"--frames"}, "--frames: 1 required N missing"},
-        {{"--scene="}, "--scene: 1 required NAME missing"},
-        {{"--frames", "1", "--frames", "2"}, "--frames: At Most 1 required but received 2"},
+        {{"--frames"}, "--frames: expected a whole number of frames, 0 or more, got nothing"},
+        {{"--frames", "--headless"}, "--frames: expected a whole number of frames, 0 or more, got nothing"},
+        {{"--headless", "--seed"}, "--seed: expected a whole number from 0 to 4294967295, got nothing"},
+        {{"--data-dir", "--data", "x"}, "--data-dir: expected a directory, got nothing"},
+        {{"--frames", "5", "--screenshot"}, "--screenshot: expected a file path, got nothing"},
+        {{"--scene="}, "--scene: expected a scene name, got ''"},
+        {{"--frames", "1", "--frames", "2"},
+         "--frames: given more than once (expected one value: a whole number of frames, 0 or more)"},
         {{"--fast"}, "The following argument was not expected: --fast"},
         {{"Main"}, "The following argument was not expected: Main"},
     };
@@ -108,5 +115,10 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
         for (const char* option : {"--headless", "--frames N", "--scene NAME", "--level N", "--window WIDTHxHEIGHT",
                                    "--data-dir DIR", "--seed N", "--data PATH"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
+        // The scenes --scene takes are those of the game's build list.
+        std::string scenes;
+        for (const auto& name : buildSceneNames(testing_support::dataDir())) scenes += (scenes.empty() ? "" : ", ") + name;
+        EXPECT_TRUE(scenes.starts_with("Splash, Main, Gameplay")) << scenes;
+        EXPECT_NE(result.output.find(scenes), std::string::npos) << result.output;
     }
 }

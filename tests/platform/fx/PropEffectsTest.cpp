@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/render/Renderer.h"
@@ -139,6 +140,17 @@ TEST_F(PropEffects, BreakingEachPropKindShowsItsEffect) {
         PhysicsWorld::of(f.runtime()).syncTransforms();
         const Image before = frame();
         ASSERT_TRUE(w.fire());
+        const Image shot = frame();
+        if (&c == &cases[0]) {
+            keep("shot-muzzle-flash.png");
+            const GameObject& flash = *w.muzzleFlash;
+            const Transform* weaponView = eye().transform().find("Weapon Camera");
+            ASSERT_NE(weaponView, nullptr);
+            const Camera& weaponCamera = *weaponView->gameObject().getComponent<Camera>();
+            const Vec3 s = weaponCamera.worldToScreenPoint(flash.transform().position());
+            EXPECT_GT(changeAround(before, shot, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y), 6), 0.3f)
+                << "the muzzle flashes with the shot";
+        }
         f.seconds(c.after);
         const Image after = frame();
         const std::string name = std::filesystem::path(c.prefab).filename().string();
