@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registration.h"
+#include "engine/TypeInfo.h"
 #include "level/Level.h"
 #include "level/UIController.h"
 #include "platform/kit/KitWeapon.h"
@@ -53,9 +54,24 @@ void LevelsController::awake() {
         prepareCounters();
         placePlayer();
         for (const auto& wave : currentLevel->levelsWave)
-            if (wave.waveParent) wave.waveParent->setActive(false);
+            if (wave.waveParent) {
+                wave.waveParent->setActive(false);
+                prepareForPlay(*wave.waveParent);
+            }
     }
     watchPlayerDeath();
+}
+
+// The waves sleep until they come up, so what their content builds for play (a thrower's
+// bottles, a banner's room for its message) is asked for now, while the level loads.
+void LevelsController::prepareForPlay(engine::GameObject& object) {
+    for (const auto& component : object.components())
+        if (const engine::TypeInfo* info = component->typeInfo())
+            if (const engine::MethodInfo* method = info->findMethod("PrepareForPlay", engine::ArgKind::None))
+                method->call(*component, {});
+    // A snapshot: what a component prepares may hang new objects in the tree.
+    const std::vector<engine::Transform*> children = object.transform().children();
+    for (engine::Transform* child : children) prepareForPlay(child->gameObject());
 }
 
 // A saved index without a usable level leaves the scene without a running level, said once here.

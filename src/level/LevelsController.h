@@ -82,6 +82,7 @@ private:
     void prepareCounters();
     void placePlayer();
     void watchPlayerDeath();
+    void prepareForPlay(engine::GameObject& object);
     void onPlayerDied();
     void tickStars();
     void LevelComplete();

@@ -18,17 +18,22 @@ void TextForNextWave::onEnable() {
             banner.setActive(true);
             restarting_ = false;
         }
-        if (waveText) waveText->text = waveMessage;
+        if (waveText) waveText->text.assign(waveMessage);
     }
     if (isActiveAndEnabled()) invoke("Animate", 1.0f);
 }
 
 void TextForNextWave::Animate() {}
 
+void TextForNextWave::PrepareForPlay() {
+    if (engine::ui::Text* text = waveText.get()) text->text.reserve(waveMessage.size());
+}
+
 STEADY_REGISTER(TextForNextWave) {
     r.field("lastWaveobj", &TextForNextWave::lastWaveobj)
         .field("waveText", &TextForNextWave::waveText)
         .field("waveMessage", &TextForNextWave::waveMessage)
         .field("isfirstwave", &TextForNextWave::isfirstwave)
-        .method("Animate", &TextForNextWave::Animate);
+        .method("Animate", &TextForNextWave::Animate)
+        .method("PrepareForPlay", &TextForNextWave::PrepareForPlay);
 }

@@ -18,6 +18,8 @@ public:
     bool isfirstwave = false;
 
     void Animate();
+    // Called by the level at load: makes room in the banner for this wave's message.
+    void PrepareForPlay();
 
 protected:
     void onEnable() override;

@@ -80,6 +80,26 @@ void UIController::awake() {
     m_Scene = scenes().activeScene().buildIndex();
     sceneName = scenes().activeScene().name();
     instence.reset(this);
+    prepareItemRows();
+}
+
+void UIController::prepareItemRows() {
+    const auto& names = Constants::itemName();
+    size_t longest = 0;
+    for (const auto& name : names) longest = std::max(longest, name.size());
+    itemList.reserve(names.size());
+    spareRows_.resize(names.size());
+    for (auto& row : spareRows_) {
+        row.itemName.reserve(longest);
+        if (!itemsListTemplate) continue;
+        engine::GameObject& copy =
+            runtime().instantiate(*itemsListTemplate, itemListParent ? &itemListParent->transform() : nullptr);
+        copy.setActive(false);
+        row.item.reset(&copy);
+        for (int child = 0; child < 2; ++child)
+            if (engine::Transform* label = copy.transform().child(child))
+                if (auto* text = label->gameObject().getComponent<engine::ui::Text>()) text->text.reserve(longest);
+    }
 }
 
 Level* UIController::runningLevel() const { return _levelController ? _levelController->currentLevel.get() : nullptr; }
@@ -287,19 +307,23 @@ void UIController::InitialiseItem(Constants::ItemId itemId) {
         if (row.itemId == itemId) {
             ++row.itemCount;
             writeRow(row, false);
-            engine::Log::info("Item list: " + row.itemName + " x" + std::to_string(row.itemCount));
+            engine::Log::info(ShortText().add("Item list: ").add(row.itemName).add(" x").add(row.itemCount).view());
             return;
         }
-    Constants::itemInfo row{names[static_cast<size_t>(kind)], itemId, {}, 1};
-    if (itemsListTemplate) {
-        engine::GameObject& copy =
-            runtime().instantiate(*itemsListTemplate, itemListParent ? &itemListParent->transform() : nullptr);
-        copy.setActive(true);
-        row.item.reset(&copy);
+    Constants::itemInfo row;
+    if (nextSpareRow_ < spareRows_.size()) {
+        row = std::move(spareRows_[nextSpareRow_++]);
+    } else if (itemsListTemplate) {
+        row.item.reset(&runtime().instantiate(*itemsListTemplate,
+                                              itemListParent ? &itemListParent->transform() : nullptr));
     }
-    itemList.push_back(row);
+    row.itemName.assign(names[static_cast<size_t>(kind)]);
+    row.itemId = itemId;
+    row.itemCount = 1;
+    if (row.item) row.item->setActive(true);
+    itemList.push_back(std::move(row));
     writeRow(itemList.back(), true);
-    engine::Log::info("Item list: new row " + row.itemName);
+    engine::Log::info(ShortText().add("Item list: new row ").add(itemList.back().itemName).view());
 }
 
 void UIController::ItemDestroyed(Constants::ItemId itemId) {
@@ -318,9 +342,10 @@ void UIController::writeRow(const Constants::itemInfo& row, bool name) const {
     if (!row.item) return;
     const engine::Transform& t = row.item->transform();
     if (engine::Transform* label = name ? t.child(0) : nullptr)
-        if (auto* text = label->gameObject().getComponent<engine::ui::Text>()) text->text = row.itemName;
+        if (auto* text = label->gameObject().getComponent<engine::ui::Text>()) text->text.assign(row.itemName);
     if (engine::Transform* count = t.child(1))
-        if (auto* text = count->gameObject().getComponent<engine::ui::Text>()) text->text = std::to_string(row.itemCount);
+        if (auto* text = count->gameObject().getComponent<engine::ui::Text>())
+            text->text.assign(ShortText().add(row.itemCount).view());
 }
 
 STEADY_REGISTER(UIController) {

@@ -108,5 +108,11 @@ private:
     void playClick();
     void scheduleTimeZero(float delay);
     void writeRow(const Constants::itemInfo& row, bool name) const;
+    void prepareItemRows();
     Level* runningLevel() const;
+
+    // One hidden row per prop kind, built at load in the order the list fills: a kind that
+    // registers in play takes the next one.
+    std::vector<Constants::itemInfo> spareRows_;
+    size_t nextSpareRow_ = 0;
 };

@@ -9,9 +9,54 @@
 #include "engine/Runtime.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "props/destruction.h"
+
+void BottleThrow::PrepareForPlay() {
+    if (!prepared_.empty()) return;
+    const int usable = std::min(templatesUsed, static_cast<int>(bottleTemplates.size()));
+    prepared_.resize(static_cast<size_t>(usable));
+    // Built under an asleep holder so that none of them wakes (and lists itself) before it is
+    // picked up; each then waits, asleep itself, in the hand.
+    engine::GameObject& holder = runtime().createObject("(bottle holder)", &transform());
+    holder.setActive(false);
+    for (int i = 0; i < usable; ++i) {
+        const auto& bottleTemplate = bottleTemplates[static_cast<size_t>(i)];
+        if (!bottleTemplate) continue;
+        auto& stock = prepared_[static_cast<size_t>(i)];
+        stock.reserve(preparedPerTemplate);
+        for (int n = 0; n < preparedPerTemplate; ++n) {
+            engine::GameObject& bottle = build(*bottleTemplate, holder.transform());
+            bottle.setActive(false);
+            bottle.transform().setParent(&hand(), false);
+            bottle.transform().setLocalPosition(engine::Vec3(0));
+            stock.emplace_back(&bottle);
+            // Flying, it is a moving convex body at the released scale.
+            if (auto* collider = bottle.getComponent<engine::MeshCollider>())
+                engine::PhysicsWorld::of(runtime()).prepareHull(collider->mesh, engine::Vec3(releasedScale));
+        }
+    }
+    runtime().destroyNow(holder);
+}
+
+engine::Transform& BottleThrow::hand() { return parentBone ? parentBone->transform() : transform(); }
+
+engine::GameObject& BottleThrow::build(const engine::Prefab& bottleTemplate, engine::Transform& parent) {
+    engine::GameObject& bottle = runtime().instantiate(bottleTemplate.root(), &parent);
+    // The collider rides along switched off, its hull set now, so the release only turns it on.
+    auto* collider = bottle.getComponent<engine::MeshCollider>();
+    if (!collider) {
+        auto made = std::make_unique<engine::MeshCollider>();
+        made->setEnabled(false);
+        collider = made.get();
+        bottle.addComponent(std::move(made));
+    }
+    if (!collider->mesh) collider->mesh = hullOf(bottle);
+    collider->convex = true;
+    return bottle;
+}
 
 void BottleThrow::PickUpBottle() {
     const int usable = std::min(templatesUsed, static_cast<int>(bottleTemplates.size()));
@@ -19,13 +64,20 @@ void BottleThrow::PickUpBottle() {
         engine::Log::error("BottleThrow on '" + gameObject().name() + "': no bottle templates");
         return;
     }
-    const auto& bottleTemplate = bottleTemplates[static_cast<size_t>(random().range(0, usable))];
+    const auto index = static_cast<size_t>(random().range(0, usable));
+    const auto& bottleTemplate = bottleTemplates[index];
     if (!bottleTemplate) return;
-    engine::Transform& hand = parentBone ? parentBone->transform() : transform();
-    engine::GameObject& bottle = runtime().instantiate(bottleTemplate->root(), &hand);
-    bottle.transform().setLocalPosition(engine::Vec3(0));
-    if (auto* prop = bottle.getComponent<destruction>()) prop->thowerAnimator.reset(getComponent<engine::Animator>());
-    Bottleobj.reset(&bottle);
+    engine::GameObject* bottle = nullptr;
+    auto* stock = index < prepared_.size() ? &prepared_[index] : nullptr;
+    while (stock && !stock->empty() && !bottle) {
+        bottle = stock->back().get();
+        stock->pop_back();
+    }
+    if (bottle) bottle->setActive(true);
+    else bottle = &build(*bottleTemplate, hand());
+    bottle->transform().setLocalPosition(engine::Vec3(0));
+    if (auto* prop = bottle->getComponent<destruction>()) prop->thowerAnimator.reset(getComponent<engine::Animator>());
+    Bottleobj.reset(bottle);
 }
 
 void BottleThrow::ReleaseTheBottle() {
@@ -36,12 +88,8 @@ void BottleThrow::ReleaseTheBottle() {
     t.setParent(nullptr, true);
     t.setLocalScale(engine::Vec3(releasedScale));
     if (parentBone) t.setRotation(parentBone->transform().rotation());
-    // The collider first: a push given to a body without one would be lost. Its hull is set
-    // before it is attached, so it joins the world whole.
-    auto collider = std::make_unique<engine::MeshCollider>();
-    collider->mesh = hullOf(*bottle);
-    collider->convex = true;
-    bottle->addComponent(std::move(collider));
+    // The collider first: a push given to a body without one would be lost.
+    if (auto* collider = bottle->getComponent<engine::MeshCollider>()) collider->setEnabled(true);
     if (auto* body = bottle->getComponent<engine::Rigidbody>()) {
         body->useGravity = true;
         body->addForce(transform().forward() * throwForce);
@@ -68,5 +116,6 @@ STEADY_REGISTER(BottleThrow) {
         .field("bottleTemplates", &BottleThrow::bottleTemplates)
         .field("bottleRotation", &BottleThrow::bottleRotation)
         .method("PickUpBottle", &BottleThrow::PickUpBottle)
+        .method("PrepareForPlay", &BottleThrow::PrepareForPlay)
         .method("ReleaseTheBottle", &BottleThrow::ReleaseTheBottle);
 }

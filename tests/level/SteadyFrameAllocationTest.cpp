@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "level/GameplayFixture.h"
 #include "level/LevelsController.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
@@ -34,6 +35,10 @@ struct CountedLevel {
     explicit CountedLevel(int level) : f(STEADY_DATA) {
         engine::Runtime& runtime = f.runtime();
         engine::PhysicsWorld::of(runtime);
+        // Installed before the level loads, as the game does, so its clips are uploaded then.
+        engine::AudioMixer::Options sound;
+        sound.output = engine::AudioOutput::Loopback;
+        engine::AudioMixer::install(runtime, sound);
         engine::Renderer::install(runtime, std::make_unique<engine::render::NullBackend>(
                                                engine::render::NullBackend::Queues::Skip));
         engine::ui::EventSystem::install(runtime).setScreenSize(1280, 720);
@@ -114,74 +119,56 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Three waves of bottles, vases and crockery shot down at a person's pace. The first break and
-// a reload warm what grows to a level's high-water mark (the solver's arrays, the destroy queue)
-// or is prepared on first use (a sound's buffer); after them, the briefing, aiming, shooting, breaking, fragments flying and being cleared allocate
-// nothing. The shots that clear a wave bring the next wave's props up, whose HUD rows are built
-// then, and are left out.
+// Three waves of bottles, vases and crockery shot down at a person's pace, from the briefing on:
+// the start, aiming, shooting, breaking, fragments flying and being cleared, the HUD listing each
+// wave's props as it comes up, allocate nothing. Only loading the level may.
 TEST(SteadyFrames, ShootingDownTheFirstLevelAllocatesNothing) {
     CountedLevel level(0);
     level.seconds(1);
     level.measuring = true;
     Tally tally;
     tally.check("the briefing", [&] { level.seconds(4); });
-    level.press("HUD/StartDialog/Panel/Start");
-    level.seconds(2);
+    tally.check("the start", [&] {
+        level.press("HUD/StartDialog/Panel/Start");
+        level.seconds(2);
+    });
 
-    bool warm = false;
     for (int wave = 0; wave < 3; ++wave) {
         const std::string path = "Levels/Level 0/Wave " + std::to_string(wave);
         if (wave > 0) tally.check(path + " coming up", [&] { level.seconds(1); });
         const auto targets = level.targets(path);
         ASSERT_FALSE(targets.empty()) << path;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            engine::GameObject& target = *targets[i];
-            const std::string what = path + "/" + target.name();
-            auto shot = [&] {
-                level.shoot(target);
+        for (engine::GameObject* target : targets) {
+            const std::string what = path + "/" + target->name();
+            tally.check(what, [&] {
+                level.shoot(*target);
                 level.seconds(0.5f);
-            };
-            if (!warm || i + 1 == targets.size()) shot();
-            else tally.check(what, shot);
-            EXPECT_TRUE(target.getComponent<destruction>()->isBroken()) << what;
-            if (!warm) {
-                // And a reload by hand, as a player tops up after the first shot: the weapon's
-                // sounds and routines have all run once.
-                level.weapon().reload();
-                level.seconds(2);
-            }
-            warm = true;
+            });
+            EXPECT_TRUE(target->getComponent<destruction>()->isBroken()) << what;
+            if (wave == 0 && target == targets.front())
+                // A reload by hand, as a player tops up after the first shot.
+                tally.check("a reload", [&] {
+                    level.weapon().reload();
+                    level.seconds(2);
+                });
         }
     }
     EXPECT_TRUE(LevelsController::isLevelComplete);
     EXPECT_TRUE(tally.allocating.empty()) << "allocated:" << joined(tally.allocating);
 }
 
-// Two throwers toss bottles into the air and the player shoots them down: the bottles fly, are
-// hit and break in flight, their pieces fall and are cleared. After the first bottle none of
-// that allocates. A thrower taking up a new bottle builds it from its prefab and gives it a
-// collider as it lets go; those frames are left out.
+// Two throwers toss bottles into the air and the player shoots them down: the throwers take up
+// bottles and let them go, the bottles fly, are hit and break in flight, their pieces fall and
+// are cleared. From the start on, none of that allocates.
 TEST(SteadyFrames, ShootingThrownBottlesAllocatesNothing) {
     CountedLevel level(2);
-    level.press("HUD/StartDialog/Panel/Start");
     level.measuring = true;
+    Tally tally;
+    tally.check("the start", [&] { level.press("HUD/StartDialog/Panel/Start"); });
     std::vector<BottleThrow*> hands;
     for (const char* thrower : {"Thrower Left", "Thrower Right"})
         hands.push_back(level.f.object(std::string("Levels/Level 2/Wave 0/") + thrower)->getComponent<BottleThrow>());
-    struct Hold {
-        engine::GameObject* bottle;
-        bool inHand;
-    };
-    auto holds = [&] {
-        std::vector<Hold> out;
-        for (BottleThrow* hand : hands) {
-            engine::GameObject* bottle = hand->Bottleobj.get();
-            out.push_back({bottle, bottle && bottle->transform().parent()});
-        }
-        return out;
-    };
 
-    Tally tally;
     int shot = 0;
     for (int frame = 0; frame < 60 * 90 && !LevelsController::isLevelComplete && !LevelsController::isGameOver; ++frame) {
         for (BottleThrow* hand : hands) {
@@ -189,21 +176,10 @@ TEST(SteadyFrames, ShootingThrownBottlesAllocatesNothing) {
             auto* prop = bottle ? bottle->getComponent<destruction>() : nullptr;
             auto* collider = bottle ? bottle->getComponent<engine::Collider>() : nullptr;
             if (!prop || prop->isBroken() || bottle->transform().parent() || !collider || !collider->inWorld()) continue;
-            auto fire = [&] { level.shoot(*bottle); };
-            if (shot == 0) fire();
-            else tally.check("bottle " + std::to_string(shot + 1), fire);
+            tally.check("bottle " + std::to_string(shot + 1), [&] { level.shoot(*bottle); });
             shot += prop->isBroken();
         }
-        const std::vector<Hold> before = holds();
-        allocations = 0;
-        level.frames(1);
-        const long made = allocations;
-        const std::vector<Hold> after = holds();
-        bool handled = false;
-        for (std::size_t i = 0; i < hands.size(); ++i)
-            handled |= before[i].bottle != after[i].bottle || before[i].inHand != after[i].inHand;
-        if (shot > 0 && !handled && made != 0 && !LevelsController::isLevelComplete)
-            tally.allocating.push_back("frame " + std::to_string(frame) + ": " + std::to_string(made));
+        tally.check("frame " + std::to_string(frame), [&] { level.frames(1); });
     }
     EXPECT_GE(shot, 5);
     EXPECT_TRUE(LevelsController::isLevelComplete);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
 #include "level/LevelsController.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +26,8 @@ struct BottleLevel {
             engine::GameObject& thrower = level.place("props/bottle_thrower", position);
             thrower.transform().setEulerAngles({0, 90, 0});
             thrower.getComponent<ReleaseBottle>()->NextTimeSpawn = {delay, delay};
+            // As the level does while it loads: the bottles are built now, asleep.
+            thrower.getComponent<BottleThrow>()->PrepareForPlay();
             throwers.push_back(&thrower);
         }
         level.start();
@@ -56,14 +57,16 @@ struct BottleLevel {
     std::vector<engine::GameObject*> throwers;
 };
 
-TEST(BottleThrow, TheHeldBottleRidesTheHandWithoutAColliderAndFliesOnceReleased) {
+TEST(BottleThrow, TheHeldBottleRidesTheHandWithItsColliderOffAndFliesOnceReleased) {
     BottleLevel b({{-1, 3, 6}}, 3);
     BottleThrow& hand = b.hand();
     for (int guard = 0; !hand.Bottleobj && guard < 60 * 10; ++guard) b.level.frames(1);
     engine::GameObject* bottle = hand.Bottleobj.get();
     ASSERT_NE(bottle, nullptr);
     EXPECT_EQ(bottle->transform().parent(), &hand.parentBone->transform());
-    EXPECT_EQ(bottle->getComponent<engine::Collider>(), nullptr);
+    ASSERT_NE(bottle->getComponent<engine::Collider>(), nullptr);
+    EXPECT_FALSE(bottle->getComponent<engine::Collider>()->inWorld());
+    // Only the bottle in the hand is listed, not those still waiting asleep.
     EXPECT_EQ(b.level.listed(Kind::bottle), 1);
     EXPECT_EQ(bottle->getComponent<destruction>()->thowerAnimator.get(),
               b.throwers[0]->getComponent<engine::Animator>());
@@ -106,23 +109,28 @@ TEST(BottleThrow, ABottleShotInTheAirCountsAndOneThatLandsUsesUpTheAllowance) {
 }
 
 TEST(BottleThrow, TwoThrowersShareOnePendingThrow) {
-    engine::LogCapture log;
     BottleLevel b({{-1, 3, 6}, {-1, 3, 9}}, 50, 2);
     auto* first = b.throwers[0]->getComponent<ReleaseBottle>();
     auto* second = b.throwers[1]->getComponent<ReleaseBottle>();
-    int most = 0, bothThrew = 0;
+    int most = 0, bothThrew = 0, scheduled = 0;
     bool threw[2] = {false, false};
+    bool pending[2] = {false, false};
     for (int frame = 0; frame < 60 * 16; ++frame) {
         b.level.frames(1);
-        most = std::max(most, int(first->isInvoking("CallAnimation")) + int(second->isInvoking("CallAnimation")));
-        for (int i = 0; i < 2; ++i) threw[i] = threw[i] || b.hand(i).throwBottle;
+        const bool now[2] = {first->isInvoking("CallAnimation"), second->isInvoking("CallAnimation")};
+        most = std::max(most, int(now[0]) + int(now[1]));
+        for (int i = 0; i < 2; ++i) {
+            threw[i] = threw[i] || b.hand(i).throwBottle;
+            scheduled += now[i] && !pending[i];
+            pending[i] = now[i];
+        }
     }
     bothThrew = threw[0] && threw[1];
     EXPECT_EQ(most, 1);
     EXPECT_TRUE(bothThrew);
     // Each pending throw waits its 2 s delay before the next one can be scheduled.
-    EXPECT_LE(log.count("call anim"), 8);
-    EXPECT_GE(log.count("call anim"), 3);
+    EXPECT_LE(scheduled, 8);
+    EXPECT_GE(scheduled, 3);
 }
 
 TEST(BottleThrow, OnlyTheFirstFourTemplatesAreEverUsed) {

@@ -140,6 +140,10 @@ void Animator::update() {
     else stateTime_ += dt;
 }
 
-STEADY_REGISTER(Animator) { r.field("controller", &Animator::controller).field("speed", &Animator::speed); }
+STEADY_REGISTER(Animator) {
+    r.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .method("PrepareForPlay", &Animator::PrepareForPlay);
+}
 
 }  // namespace engine

@@ -37,6 +37,10 @@ public:
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
 
+    // Sets up the controller's parameters and default state, as enabling does; a level calls it
+    // at load for animators that wake only in play.
+    void PrepareForPlay() { prepare(); }
+
     // Jumps to a state at once.
     void play(std::string_view stateName, float normalizedTime = 0);
     AnimatorStateInfo getCurrentStateInfo() const;

@@ -57,6 +57,8 @@ void ParticleSystem::awake() {
     random_ = ParticleRegistry::of(runtime()).nextSeed();
 }
 
+void ParticleSystem::PrepareForPlay() { ParticleRegistry::of(runtime()); }
+
 void ParticleSystem::onEnable() {
     registry_ = &ParticleRegistry::of(runtime());
     registry_->add(*this);
@@ -210,7 +212,8 @@ void ParticleSystem::finish() {
 }
 
 STEADY_REGISTER(ParticleSystem) {
-    r.field("playOnAwake", &ParticleSystem::playOnAwake)
+    r.method("PrepareForPlay", &ParticleSystem::PrepareForPlay)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("looping", &ParticleSystem::looping)
         .field("duration", &ParticleSystem::duration)
         .field("maxParticles", &ParticleSystem::maxParticles)

@@ -42,6 +42,10 @@ struct Particle {
 // particles beyond the maximum are not born. The renderer draws them with their material.
 class ParticleSystem : public Behaviour {
 public:
+    // Sets up the scene's particle services now; a level calls it at load for systems that
+    // wake only in play.
+    void PrepareForPlay();
+
     bool playOnAwake = true;
     bool looping = false;
     float duration = 1;

@@ -336,6 +336,15 @@ void BulletScene::removeBody(Rigidbody& body) {
     scratchRecords_.clear();
 }
 
+void BulletScene::prepareHull(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale) {
+    if (!mesh) return;
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::ConvexMesh;
+    shape.mesh = mesh;
+    // The shape itself is dropped; the hull stays in the cache for the body that needs it.
+    (void)makeShape(shape, scale, true, &hulls_);
+}
+
 void BulletScene::buildShape(ColliderRecord& record, bool forMovingBody) {
     Collider& collider = *record.collider;
     record.built = collider.shape();

@@ -45,6 +45,7 @@ public:
     BulletScene& operator=(const BulletScene&) = delete;
 
     void addCollider(Collider& collider);
+    void prepareHull(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale);
     void removeCollider(Collider& collider);
     void forgetCollider(Collider& collider);
     void addBody(Rigidbody& body);

@@ -136,6 +136,10 @@ std::shared_ptr<const CollisionMesh> PhysicsWorld::meshFor(GameObject& object) c
     return meshSource_ ? meshSource_(object) : nullptr;
 }
 
+void PhysicsWorld::prepareHull(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale) {
+    scene_->prepareHull(mesh, scale);
+}
+
 void PhysicsWorld::step(float dt) { scene_->step(dt); }
 
 void PhysicsWorld::deliverContacts() { scene_->contacts().deliver(); }

@@ -90,6 +90,9 @@ public:
     using MeshSource = std::function<std::shared_ptr<const CollisionMesh>(GameObject&)>;
     void setMeshSource(MeshSource source) { meshSource_ = std::move(source); }
     std::shared_ptr<const CollisionMesh> meshFor(GameObject& object) const;
+    // Works out now the convex hull a moving convex mesh collider of this mesh and world scale
+    // will need, so a body switched on in play finds it ready.
+    void prepareHull(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale);
 
     // The two halves of a fixed step, run by the frame hooks; benchmarks and tools may call
     // them directly.

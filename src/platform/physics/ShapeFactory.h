@@ -22,6 +22,7 @@ class HullCache {
 public:
     const std::vector<btVector3>* find(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale) const;
     void add(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale, std::vector<btVector3> points);
+    HullCache() { entries_.reserve(kEntries); }
 
 private:
     struct Entry {
