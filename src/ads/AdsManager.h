@@ -26,4 +26,9 @@ public:
 
     // Shows an interstitial if one is ready; otherwise records the miss. The flag is ignored.
     void ShowAds(bool showDelayPopup);
+
+    // Loads for the full-screen formats, asked for again after an ad closes or fails to open.
+    void RequestAndLoadInterstitialAd();
+    void RequestAndLoadRewardedAd();
+    void RequestAndLoadRewardedInterstitialAd();
 };
