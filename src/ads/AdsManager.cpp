@@ -28,6 +28,11 @@ void AdsManager::RequestAndLoadInterstitialAd() {}
 void AdsManager::RequestAndLoadRewardedAd() {}
 void AdsManager::RequestAndLoadRewardedInterstitialAd() {}
 
+bool AdsManager::ShowRewardedAd(const std::string&, int) {
+    LogEvent("Add_Miss_Rewarded");
+    return false;
+}
+
 STEADY_REGISTER(AdsManager) {
     r.method("LogEvent", &AdsManager::LogEvent).method("ShowAds", &AdsManager::ShowAds);
 }
