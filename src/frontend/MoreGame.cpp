@@ -68,7 +68,7 @@ engine::Routine MoreGame::download(std::size_t slot, std::string url) {
     limits.maxBytes = kMaxPictureBytes;
     limits.timeoutSeconds = 30;
     auto request = engine::WebClient::of(runtime()).get(url, limits);
-    co_await engine::until([request] { return request->done(); });
+    while (!request->done()) co_await engine::nextFrame();
     if (!request->ok()) {
         engine::Log::error("MoreGame: picture " + engine::Log::printable(url) + " could not be downloaded: " +
                            request->error());
