@@ -1,17 +1,23 @@
 #include "platform/dispatch/MainThreadDispatcher.h"
 
-#include <concurrentqueue/concurrentqueue.h>
-
 #include <exception>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
 namespace engine {
 
+// A locked pair of lists rather than a lock-free queue: the hand-offs are a few per second at
+// most, the lock is held only to append or swap, a drain sees one total order, and the thread
+// checker can follow a mutex where it cannot follow a lock-free queue's fences. Both lists keep
+// their capacity, so steady frames allocate nothing.
 struct MainThreadDispatcher::Queue {
-    moodycamel::ConcurrentQueue<Work> items;
+    std::mutex mutex;
+    std::vector<Work> incoming;
+    std::vector<Work> running;  // main loop only
 };
 
 MainThreadDispatcher::MainThreadDispatcher(Runtime& runtime)
@@ -30,27 +36,32 @@ MainThreadDispatcher& MainThreadDispatcher::install(Runtime& runtime) {
 
 void MainThreadDispatcher::enqueue(Work work) {
     if (!work) return;
-    if (!queue_->items.enqueue(std::move(work))) Log::error("dispatch: out of memory, queued work dropped");
+    std::lock_guard lock(queue_->mutex);
+    queue_->incoming.push_back(std::move(work));
 }
 
 std::size_t MainThreadDispatcher::drain() {
-    // Only what is there now: the approximate size never counts work queued after this point,
-    // and anything it misses is taken next frame.
-    const std::size_t due = queue_->items.size_approx();
-    std::size_t ran = 0;
-    Work work;
-    while (ran < due && queue_->items.try_dequeue(work)) {
-        ++ran;
+    {
+        std::lock_guard lock(queue_->mutex);
+        if (queue_->incoming.empty()) return 0;
+        queue_->running.swap(queue_->incoming);
+    }
+    // What is queued from here on, by these steps too, waits in `incoming` for the next frame.
+    for (Work& work : queue_->running) {
         try {
             work();
         } catch (const std::exception& e) {
             Log::error(std::string("dispatch: queued work failed: ") + e.what());
         }
-        work = nullptr;
     }
+    const std::size_t ran = queue_->running.size();
+    queue_->running.clear();
     return ran;
 }
 
-std::size_t MainThreadDispatcher::pendingApprox() const { return queue_->items.size_approx(); }
+std::size_t MainThreadDispatcher::pendingApprox() const {
+    std::lock_guard lock(queue_->mutex);
+    return queue_->incoming.size();
+}
 
 }  // namespace engine
