@@ -1,9 +1,8 @@
 // A played level's frames, headless as the game runs them: the shipped gameplay scene's first
 // level from its start, its props shot down one after another at a person's pace (a few frames
 // of aiming, the shot, the break, the pieces flying). Reports the frame time's median and 99th
-// percentile and the heap allocations per frame once the level has warmed (its first break),
-// the shots included. The shot that clears the first wave brings the next one up, whose HUD
-// rows are instantiated then: those allocations are in the figure.
+// percentile and the heap allocations per frame from the first shot on, the shots included, and
+// apart the allocations of the shots that clear a wave and bring the next one up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "level/LevelsController.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
@@ -60,6 +60,10 @@ struct PlayedLevel {
     PlayedLevel() {
         installScenes(runtime, STEADY_BENCH_DATA);
         PhysicsWorld::of(runtime);
+        // The game's audio module installs the mixer before any scene, so clips upload as read.
+        AudioMixer::Options sound;
+        sound.output = AudioOutput::Loopback;
+        AudioMixer::install(runtime, sound);
         Renderer::install(runtime, std::make_unique<render::NullBackend>(render::NullBackend::Queues::Skip));
         ui::EventSystem::install(runtime).setScreenSize(1280, 720);
         std::string error;
@@ -143,7 +147,6 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
     Log::setEnabled(false);
     for (auto _ : state) {
         PlayedLevel level;
-        level.shootOne(false);  // the first break warms the level
         int shots = 0;
         long waveChange = 0;
         allocation_test::allocations = 0;
