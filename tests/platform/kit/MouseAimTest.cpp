@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlInputEvents.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/MouseAim.h"
 #include "platform/kit/WeaponRack.h"
@@ -158,6 +161,24 @@ TEST(MouseAim, FireHeldShootsUnlessTheGameStandsStillOrThePressBelongsToTheUi) {
         p.press(false);
         p.frame();
         EXPECT_EQ(p.shots(), c.shots) << c.what << ": nothing after the release";
+    }
+}
+
+// With the pointer captured for looking no movement says where the pointer is; the press itself
+// does, and a press on a HUD button is the button's, in the game as in the UI.
+TEST(MouseAim, ACapturedPressOnAButtonFiresNothing) {
+    for (const bool onButton : {true, false}) {
+        Player p;
+        ASSERT_EQ(p.input.cursorLockMode(), CursorLockMode::Locked);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = onButton ? 640 : 20;
+        e.button.y = onButton ? 360 : 700;
+        engine::applySdlEvent(p.input, e);
+        p.events.push(engine::ui::PointerInput::mouseDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        p.frame();
+        EXPECT_EQ(p.shots(), onButton ? 0 : 1) << (onButton ? "on the button" : "in the open");
     }
 }
 
