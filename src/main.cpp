@@ -2,6 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderModule.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         engine::render::module(commandLine.options->screenshot),
         engine::input::module(),
         engine::ui::module(),
+        engine::audio::module(commandLine.options->recordAudio),
     };
     if (const int code = app.start(modules); code != exitSuccess) return code;
     return app.run();

@@ -9,6 +9,7 @@
 #include "engine/Value.h"
 #include "platform/scene_io/AssetLoaders.h"
 #include "platform/scene_io/DataFolder.h"
+#include "platform/scene_io/DataKinds.h"
 #include "platform/scene_io/JsonReader.h"
 #include "platform/scene_io/LoadError.h"
 
@@ -212,5 +213,11 @@ void installWeaponTableAsset(engine::Runtime& runtime, const std::filesystem::pa
 }
 
 [[maybe_unused]] const bool registered = engine::AssetKinds::add(&installWeaponTableAsset);
+
+// The data check reads the table even where no scene names it, and the fuzzer feeds it.
+[[maybe_unused]] const bool checked = engine::DataKinds::add(
+    {"weapon table", "weapons.json", [](const engine::Value& data, const engine::DataFile& file, engine::LoadErrors& errors) {
+         WeaponTable::fromValue(data, file.label, errors);
+     }});
 
 }  // namespace

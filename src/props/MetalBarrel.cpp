@@ -36,6 +36,7 @@ void MetalBarrel::fixedUpdate() {
 void MetalBarrel::Crushing() {
     prop_break::unlistItem(itemid);
     if (FireFX) FireFX->setActive(false);
+    if (BreakFX) BreakFX->setActive(true);
     prop_break::shutDown(gameObject());
     prop_break::countTarget();
     prop_break::scatter(Chunks, ExplosionForce, ChunksRotation, random());
@@ -66,6 +67,7 @@ STEADY_REGISTER(MetalBarrel) {
         .field("time", &MetalBarrel::time)
         .field("ExpLight", &MetalBarrel::ExpLight)
         .field("FireFX", &MetalBarrel::FireFX)
+        .field("BreakFX", &MetalBarrel::BreakFX)
         .field("AutoDestroy", &MetalBarrel::AutoDestroy)
         .field("AutoDestTime", &MetalBarrel::AutoDestTime)
         .field("itemid", &MetalBarrel::itemid)

@@ -20,6 +20,7 @@ public:
     float time = 5;               // seconds from the break to the removal
     engine::ObjectRef ExpLight;   // carries a FadingGlow: the light
     engine::ObjectRef FireFX;
+    engine::ObjectRef BreakFX;  // shown at the break: the blast and the wreck's fire
     bool AutoDestroy = false;
     float AutoDestTime = 2;
     Constants::ItemId itemid = Constants::ItemId::MetalBarrell;

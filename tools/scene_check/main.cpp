@@ -1,4 +1,5 @@
-// Loads every scene and prefab of a data folder without running them and lists every error.
+// Loads every scene and prefab of a data folder without running them, reads every other data file
+// a module registered a kind for (meshes, clips, the input map, ...) and lists every error.
 //   scene_check [DATA_DIR]      DATA_DIR defaults to ./data
 // Exit status: 0 when the data is clean, 1 when it has errors, 2 for a bad command line.
 #include <cstdio>
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     }
     const auto result = engine::checkDataFolder(dataDir);
     for (const auto& line : result.errors) std::fprintf(stderr, "%s\n", line.c_str());
-    std::printf("scene_check: %d scenes, %d prefabs, %zu errors\n", result.scenes, result.prefabs, result.errorCount);
+    for (const auto& path : result.unclaimed) std::printf("scene_check: no reader claims %s; not checked\n", path.c_str());
+    std::printf("scene_check: %d scenes, %d prefabs, %d other data files, %zu errors\n", result.scenes,
+                result.prefabs, result.otherFiles, result.errorCount);
     return result.errors.empty() ? 0 : 1;
 }

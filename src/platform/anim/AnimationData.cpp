@@ -1,16 +1,15 @@
 #include "platform/anim/AnimationData.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
-#include <nlohmann/json.hpp>
+#include "platform/scene_io/JsonReader.h"
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = Value;
 
 // Reads one file, keeping the JSON pointer of the value being read for error messages.
 class Reader {
@@ -22,22 +21,20 @@ public:
     }
 
     const Json& member(const Json& object, const std::string& where, const char* key) const {
-        if (!object.is_object()) fail(where, "expected an object");
-        auto it = object.find(key);
-        if (it == object.end()) fail(where, std::string("\"") + key + "\" is missing");
-        return *it;
+        if (!object.isObject()) fail(where, "expected an object");
+        const Json* found = object.find(key);
+        if (!found) fail(where, std::string("\"") + key + "\" is missing");
+        return *found;
     }
-    const Json* optional(const Json& object, const char* key) const {
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    }
+    const Json* optional(const Json& object, const char* key) const { return object.find(key); }
     std::string text(const Json& v, const std::string& where) const {
-        if (!v.is_string() || v.get<std::string>().empty()) fail(where, "expected a non-empty text");
-        return v.get<std::string>();
+        if (!v.isString() || v.asString().empty()) fail(where, "expected a non-empty text");
+        return v.asString();
     }
     float number(const Json& v, const std::string& where) const {
-        if (!v.is_number() || !std::isfinite(v.get<double>())) fail(where, "expected a number");
-        return v.get<float>();
+        if (!v.isNumber() || !std::isfinite(v.asNumber())) fail(where, "expected a number");
+        if (std::abs(v.asNumber()) > std::numeric_limits<float>::max()) fail(where, "the number is out of range");
+        return static_cast<float>(v.asNumber());
     }
     float nonNegative(const Json& v, const std::string& where) const {
         const float n = number(v, where);
@@ -45,12 +42,13 @@ public:
         return n;
     }
     Vec3 vector(const Json& v, const std::string& where) const {
-        if (!v.is_array() || v.size() != 3) fail(where, "expected an array of 3 numbers");
-        return {number(v[0], where + "/0"), number(v[1], where + "/1"), number(v[2], where + "/2")};
+        if (!v.isArray() || v.asArray().size() != 3) fail(where, "expected an array of 3 numbers");
+        const auto& a = v.asArray();
+        return {number(a[0], where + "/0"), number(a[1], where + "/1"), number(a[2], where + "/2")};
     }
-    const Json& array(const Json& v, const std::string& where) const {
-        if (!v.is_array()) fail(where, "expected an array");
-        return v;
+    const Json::Array& array(const Json& v, const std::string& where) const {
+        if (!v.isArray()) fail(where, "expected an array");
+        return v.asArray();
     }
     template <class E, std::size_t N>
     E choice(const Json& v, const std::string& where, const std::pair<const char*, E> (&options)[N]) const {
@@ -81,22 +79,26 @@ constexpr std::pair<const char*, ConditionMode> kModes[] = {
     {"less", ConditionMode::Less},     {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual}};
 
 Arg argOf(const Reader& r, const Json& v, const std::string& where) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return static_cast<int>(v.get<long long>());
-    if (v.is_number()) return r.number(v, where);
-    if (v.is_string()) return v.get<std::string>();
+    if (v.isBool()) return v.asBool();
+    if (v.isInt()) {
+        if (v.asInt() < std::numeric_limits<int>::min() || v.asInt() > std::numeric_limits<int>::max())
+            r.fail(where, "the integer is out of the 32-bit range");
+        return static_cast<int>(v.asInt());
+    }
+    if (v.isNumber()) return r.number(v, where);
+    if (v.isString()) return v.asString();
     r.fail(where, "an event's argument is a number, a boolean or a text");
 }
 
 TransformCurve readCurve(const Reader& r, const Json& j, const std::string& at, float length) {
     TransformCurve curve;
     if (const Json* path = r.optional(j, "path")) {
-        if (!path->is_string()) r.fail(at + "/path", "expected a text");
-        curve.path = path->get<std::string>();
+        if (!path->isString()) r.fail(at + "/path", "expected a text");
+        curve.path = path->asString();
     }
     curve.property = r.choice(r.member(j, at, "property"), at + "/property", kProperties);
     if (const Json* i = r.optional(j, "interpolation")) curve.interpolation = r.choice(*i, at + "/interpolation", kInterpolations);
-    const Json& keys = r.array(r.member(j, at, "keys"), at + "/keys");
+    const Json::Array& keys = r.array(r.member(j, at, "keys"), at + "/keys");
     if (keys.empty()) r.fail(at + "/keys", "a curve needs at least one key");
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::string where = at + "/keys/" + std::to_string(k);
@@ -115,22 +117,22 @@ std::shared_ptr<AnimationClip> readClip(const Reader& r, const Json& j, const st
     clip->length = r.number(r.member(j, at, "length"), at + "/length");
     if (clip->length <= 0) r.fail(at + "/length", "expected a number above 0");
     if (const Json* wrap = r.optional(j, "wrap")) clip->wrapMode = r.choice(*wrap, at + "/wrap", kWrapModes);
-    if (const Json* events = r.optional(j, "events")) {
-        r.array(*events, at + "/events");
-        for (std::size_t i = 0; i < events->size(); ++i) {
+    if (const Json* eventList = r.optional(j, "events")) {
+        const Json::Array& events = r.array(*eventList, at + "/events");
+        for (std::size_t i = 0; i < events.size(); ++i) {
             const std::string where = at + "/events/" + std::to_string(i);
             AnimationEvent e;
-            e.time = r.nonNegative(r.member((*events)[i], where, "time"), where + "/time");
+            e.time = r.nonNegative(r.member(events[i], where, "time"), where + "/time");
             if (e.time > clip->length) r.fail(where + "/time", "the event lies beyond the clip's length");
-            e.function = r.text(r.member((*events)[i], where, "function"), where + "/function");
-            if (const Json* arg = r.optional((*events)[i], "arg")) e.arg = argOf(r, *arg, where + "/arg");
+            e.function = r.text(r.member(events[i], where, "function"), where + "/function");
+            if (const Json* arg = r.optional(events[i], "arg")) e.arg = argOf(r, *arg, where + "/arg");
             clip->events.push_back(std::move(e));
         }
     }
-    if (const Json* curves = r.optional(j, "curves")) {
-        r.array(*curves, at + "/curves");
-        for (std::size_t i = 0; i < curves->size(); ++i)
-            clip->curves.push_back(readCurve(r, (*curves)[i], at + "/curves/" + std::to_string(i), clip->length));
+    if (const Json* curveList = r.optional(j, "curves")) {
+        const Json::Array& curves = r.array(*curveList, at + "/curves");
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            clip->curves.push_back(readCurve(r, curves[i], at + "/curves/" + std::to_string(i), clip->length));
     }
     clip->prepare();
     return clip;
@@ -138,14 +140,14 @@ std::shared_ptr<AnimationClip> readClip(const Reader& r, const Json& j, const st
 
 int stateIndex(const Reader& r, const AnimatorController& c, const Json& v, const std::string& where) {
     const int index = c.findState(r.text(v, where));
-    if (index < 0) r.fail(where, "no state is named \"" + v.get<std::string>() + "\"");
+    if (index < 0) r.fail(where, "no state is named \"" + v.asString() + "\"");
     return index;
 }
 
 AnimatorTransition readTransition(const Reader& r, const AnimatorController& c, const Json& j, const std::string& at) {
     AnimatorTransition t;
     const Json& from = r.member(j, at, "from");
-    t.from = from == "Any" ? AnimatorTransition::kAnyState : stateIndex(r, c, from, at + "/from");
+    t.from = from == Json("Any") ? AnimatorTransition::kAnyState : stateIndex(r, c, from, at + "/from");
     t.to = stateIndex(r, c, r.member(j, at, "to"), at + "/to");
     if (const Json* exit = r.optional(j, "exitTime")) {
         t.hasExitTime = true;
@@ -153,14 +155,14 @@ AnimatorTransition readTransition(const Reader& r, const AnimatorController& c, 
     }
     if (const Json* offset = r.optional(j, "offset")) t.offset = r.nonNegative(*offset, at + "/offset");
     if (const Json* self = r.optional(j, "canTransitionToSelf")) {
-        if (!self->is_boolean()) r.fail(at + "/canTransitionToSelf", "expected true or false");
-        t.canTransitionToSelf = self->get<bool>();
+        if (!self->isBool()) r.fail(at + "/canTransitionToSelf", "expected true or false");
+        t.canTransitionToSelf = self->asBool();
     }
-    if (const Json* conditions = r.optional(j, "conditions")) {
-        r.array(*conditions, at + "/conditions");
-        for (std::size_t i = 0; i < conditions->size(); ++i) {
+    if (const Json* conditionList = r.optional(j, "conditions")) {
+        const Json::Array& conditions = r.array(*conditionList, at + "/conditions");
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
             const std::string where = at + "/conditions/" + std::to_string(i);
-            const Json& cj = (*conditions)[i];
+            const Json& cj = conditions[i];
             AnimatorCondition cond;
             const std::string name = r.text(r.member(cj, where, "parameter"), where + "/parameter");
             cond.parameter = c.findParameter(name);
@@ -187,20 +189,20 @@ std::shared_ptr<AnimatorController> readController(const Reader& r, const Json& 
     const std::string at = "/controller";
     auto c = std::make_shared<AnimatorController>();
     c->name = label;
-    if (const Json* parameters = r.optional(j, "parameters")) {
-        r.array(*parameters, at + "/parameters");
-        for (std::size_t i = 0; i < parameters->size(); ++i) {
+    if (const Json* parameterList = r.optional(j, "parameters")) {
+        const Json::Array& parameters = r.array(*parameterList, at + "/parameters");
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
             const std::string where = at + "/parameters/" + std::to_string(i);
             AnimatorParameter p;
-            p.name = r.text(r.member((*parameters)[i], where, "name"), where + "/name");
+            p.name = r.text(r.member(parameters[i], where, "name"), where + "/name");
             if (c->findParameter(p.name) >= 0) r.fail(where + "/name", "a second parameter named \"" + p.name + "\"");
-            p.type = r.choice(r.member((*parameters)[i], where, "type"), where + "/type", kParameterTypes);
-            if (const Json* d = r.optional((*parameters)[i], "default"))
-                p.defaultValue = d->is_boolean() ? (d->get<bool>() ? 1.0f : 0.0f) : r.number(*d, where + "/default");
+            p.type = r.choice(r.member(parameters[i], where, "type"), where + "/type", kParameterTypes);
+            if (const Json* d = r.optional(parameters[i], "default"))
+                p.defaultValue = d->isBool() ? (d->asBool() ? 1.0f : 0.0f) : r.number(*d, where + "/default");
             c->parameters.push_back(std::move(p));
         }
     }
-    const Json& states = r.array(r.member(j, at, "states"), at + "/states");
+    const Json::Array& states = r.array(r.member(j, at, "states"), at + "/states");
     if (states.empty()) r.fail(at + "/states", "a controller needs at least one state");
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string where = at + "/states/" + std::to_string(i);
@@ -209,17 +211,17 @@ std::shared_ptr<AnimatorController> readController(const Reader& r, const Json& 
         if (c->findState(s.name) >= 0) r.fail(where + "/name", "a second state named \"" + s.name + "\"");
         if (const Json* clip = r.optional(states[i], "clip")) {
             s.clip = file.clip(r.text(*clip, where + "/clip"));
-            if (!s.clip) r.fail(where + "/clip", "the file has no clip named \"" + clip->get<std::string>() + "\"");
+            if (!s.clip) r.fail(where + "/clip", "the file has no clip named \"" + clip->asString() + "\"");
         }
         if (const Json* speed = r.optional(states[i], "speed")) s.speed = r.number(*speed, where + "/speed");
         c->states.push_back(std::move(s));
     }
     c->defaultState = 0;
     if (const Json* d = r.optional(j, "defaultState")) c->defaultState = stateIndex(r, *c, *d, at + "/defaultState");
-    if (const Json* transitions = r.optional(j, "transitions")) {
-        r.array(*transitions, at + "/transitions");
-        for (std::size_t i = 0; i < transitions->size(); ++i)
-            c->transitions.push_back(readTransition(r, *c, (*transitions)[i], at + "/transitions/" + std::to_string(i)));
+    if (const Json* transitionList = r.optional(j, "transitions")) {
+        const Json::Array& transitions = r.array(*transitionList, at + "/transitions");
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            c->transitions.push_back(readTransition(r, *c, transitions[i], at + "/transitions/" + std::to_string(i)));
     }
     return c;
 }
@@ -232,20 +234,14 @@ std::shared_ptr<const AnimationClip> AnimationFile::clip(std::string_view name) 
     return nullptr;
 }
 
-AnimationFile parseAnimationFile(std::string_view json, const std::string& label) {
-    Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        throw AnimationDataError(label + ": not valid JSON at byte " + std::to_string(e.byte));
-    }
+AnimationFile animationFromData(const Value& root, const std::string& label) {
     const Reader r(label);
-    if (!root.is_object()) r.fail("", "expected an object");
+    if (!root.isObject()) r.fail("", "expected an object");
     AnimationFile file;
-    if (const Json* clips = r.optional(root, "clips")) {
-        r.array(*clips, "/clips");
-        for (std::size_t i = 0; i < clips->size(); ++i) {
-            auto clip = readClip(r, (*clips)[i], "/clips/" + std::to_string(i));
+    if (const Json* clipList = r.optional(root, "clips")) {
+        const Json::Array& clips = r.array(*clipList, "/clips");
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            auto clip = readClip(r, clips[i], "/clips/" + std::to_string(i));
             if (file.clip(clip->name)) r.fail("/clips/" + std::to_string(i) + "/name", "a second clip named \"" + clip->name + "\"");
             file.clips.push_back(std::move(clip));
         }
@@ -254,12 +250,33 @@ AnimationFile parseAnimationFile(std::string_view json, const std::string& label
     return file;
 }
 
-AnimationFile loadAnimationFile(const std::filesystem::path& path, const std::string& label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AnimationDataError(label + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAnimationFile(text.str(), label);
+AnimationFile parseAnimationFile(std::string_view json, const std::string& label) {
+    LoadErrors errors;
+    const auto root = parseJson(json, label, errors);
+    if (!root) throw AnimationDataError(errors.all().front().text());
+    return animationFromData(*root, label);
 }
+
+AnimationFile loadAnimationFile(const DataFolder& folder, const std::string& path) {
+    LoadErrors errors;
+    const auto root = readDataFile(folder, path, errors);
+    if (!root) throw AnimationDataError(errors.all().front().text());
+    return animationFromData(*root, folder.label(folder.root() / path));
+}
+
+void checkAnimationFile(const Value& data, const DataFile& file, LoadErrors& errors) {
+    try {
+        animationFromData(data, file.label);
+    } catch (const AnimationDataError& e) {
+        // "label: /pointer: problem", split back into its parts.
+        std::string text = e.what();
+        text.erase(0, std::min(text.size(), file.label.size() + 2));
+        const auto colon = text.find(": ");
+        errors.add({file.label, text.substr(0, colon), colon == std::string::npos ? "" : text.substr(colon + 2)});
+    }
+}
+
+// Every animation file of the data folder is checked with the scenes, used or not.
+[[maybe_unused]] static const bool registered = DataKinds::add({"animation", "anim/**.json", &checkAnimationFile});
 
 }  // namespace engine

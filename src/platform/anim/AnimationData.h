@@ -8,6 +8,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/scene_io/DataKinds.h"
 
 namespace engine {
 
@@ -37,7 +38,12 @@ struct AnimationFile {
 };
 
 // Throw AnimationDataError; `label` names the source in messages.
+AnimationFile animationFromData(const Value& data, const std::string& label);
 AnimationFile parseAnimationFile(std::string_view json, const std::string& label);
-AnimationFile loadAnimationFile(const std::filesystem::path& file, const std::string& label);
+// A file of a data folder by its path there ("anim/bottle_thrower.json").
+AnimationFile loadAnimationFile(const DataFolder& folder, const std::string& path);
+
+// The data check of an animation file (the "animation" data kind).
+void checkAnimationFile(const Value& data, const DataFile& file, LoadErrors& errors);
 
 }  // namespace engine

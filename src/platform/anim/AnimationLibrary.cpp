@@ -5,13 +5,16 @@
 
 namespace engine {
 
+std::string AnimationLibrary::label(std::string_view path) const {
+    return DataFolder(dataDir_).label(dataDir_ / (std::string(path) + ".json"));
+}
+
 const AnimationFile* AnimationLibrary::file(std::string_view path, std::string& error) {
     std::string name(path);
     if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
     if (auto it = files_.find(name); it != files_.end()) return &it->second;
-    const std::filesystem::path file = dataDir_ / (name + ".json");
     try {
-        auto [it, added] = files_.emplace(name, loadAnimationFile(file, "data/" + name + ".json"));
+        auto [it, added] = files_.emplace(name, loadAnimationFile(DataFolder(dataDir_), name + ".json"));
         return &it->second;
     } catch (const AnimationDataError& e) {
         error = e.what();
@@ -28,14 +31,14 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::clip(std::string_view pat
     const AnimationFile* found = file(path.substr(0, hash), error);
     if (!found) return nullptr;
     auto clip = found->clip(path.substr(hash + 1));
-    if (!clip) error = "data/" + std::string(path.substr(0, hash)) + ".json has no clip \"" + std::string(path.substr(hash + 1)) + "\"";
+    if (!clip) error = label(path.substr(0, hash)) + " has no clip \"" + std::string(path.substr(hash + 1)) + "\"";
     return clip;
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::controller(std::string_view path, std::string& error) {
     const AnimationFile* found = file(path, error);
     if (!found) return nullptr;
-    if (!found->controller) error = "data/" + std::string(path) + ".json has no controller";
+    if (!found->controller) error = label(path) + " has no controller";
     return found->controller;
 }
 

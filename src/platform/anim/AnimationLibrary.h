@@ -24,6 +24,7 @@ public:
 
 private:
     const AnimationFile* file(std::string_view path, std::string& error);
+    std::string label(std::string_view path) const;
 
     std::filesystem::path dataDir_;
     std::map<std::string, AnimationFile, std::less<>> files_;

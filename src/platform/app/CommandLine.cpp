@@ -32,7 +32,7 @@ CommandLine failure(std::string message) {
 CommandLine parseCommandLine(std::span<const std::string> args) {
     CLI::App cli{"Steady Aim: a first-person shooter.", "steady-aim"};
     LaunchOptions options;
-    std::optional<std::string> frames, seed, scene, dataDirectory, gameData, screenshot;
+    std::optional<std::string> frames, seed, scene, dataDirectory, gameData, screenshot, recordAudio;
 
     cli.add_flag("--headless", options.headless, "Run without a window or GL, at a fixed step of 1/60 s");
     cli.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
@@ -45,6 +45,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
                    "The game's data folder (default: the one of the source tree, else one next to the executable)")
         ->type_name("PATH");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame of a --frames N run to PATH")
+        ->type_name("PATH");
+    cli.add_option("--record-audio", recordAudio, "Write the sound of a --headless --frames N run to PATH as a WAV file")
         ->type_name("PATH");
 
     // CLI11 reads a vector of arguments from its back.
@@ -86,6 +88,13 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
         if (options.headless) return failure("--screenshot: there is nothing to capture with --headless");
         if (!options.frames) return failure("--screenshot: needs --frames N to know which frame to capture");
         options.screenshot = *screenshot;
+    }
+
+    if (recordAudio) {
+        if (recordAudio->empty()) return failure(badValue("--record-audio", "a file path", *recordAudio));
+        if (!options.headless) return failure("--record-audio: only a --headless run mixes the sound itself");
+        if (!options.frames) return failure("--record-audio: needs --frames N to know when the recording ends");
+        options.recordAudio = *recordAudio;
     }
 
     CommandLine result;

@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::optional<std::uint32_t> seed;    // random seed; none: a fresh one each run
     std::filesystem::path gameData;       // the game's data folder; empty: found next to the game
     std::filesystem::path screenshot;     // a PNG of the last frame of a --frames run; empty: none
+    std::filesystem::path recordAudio;    // a WAV of the sound of a headless --frames run; empty: none
 };
 
 }  // namespace engine::app

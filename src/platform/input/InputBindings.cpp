@@ -3,16 +3,15 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <limits>
 
 #include "platform/input/InputCodes.h"
+#include "platform/scene_io/DataKinds.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+using Json = Value;
 
 // Thrown inside the parser with the JSON pointer of the bad value; caught at the top.
 struct BindingError {
@@ -76,23 +75,25 @@ bool isAxis(const InputSource& s) {
 }
 
 float number(const Json& j, const std::string& where) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) fail(where, "expected a number");
-    return j.get<float>();
+    if (!j.isNumber() || !std::isfinite(j.asNumber()) || std::abs(j.asNumber()) > std::numeric_limits<float>::max())
+        fail(where, "expected a number");
+    return static_cast<float>(j.asNumber());
 }
 
 InputSource parseAxisSource(const Json& j, const std::string& where) {
     InputSource s;
-    if (j.is_string()) {
-        s = parseSourceName(j.get<std::string>(), where);
-    } else if (j.is_object()) {
-        if (!j.contains("source") || !j["source"].is_string()) fail(where + "/source", "expected a source name");
-        s = parseSourceName(j["source"].get<std::string>(), where + "/source");
-        for (const auto& [key, value] : j.items()) {
+    if (j.isString()) {
+        s = parseSourceName(j.asString(), where);
+    } else if (j.isObject()) {
+        const Json* source = j.find("source");
+        if (!source || !source->isString()) fail(where + "/source", "expected a source name");
+        s = parseSourceName(source->asString(), where + "/source");
+        for (const auto& [key, value] : j.asObject()) {
             if (key == "source") continue;
             if (key == "scale") s.scale = number(value, where + "/scale");
             else if (key == "perSecond") {
-                if (!value.is_boolean()) fail(where + "/perSecond", "expected true or false");
-                s.perSecond = value.get<bool>();
+                if (!value.isBool()) fail(where + "/perSecond", "expected true or false");
+                s.perSecond = value.asBool();
             } else fail(where + "/" + key, "unknown field");
         }
     } else {
@@ -103,16 +104,17 @@ InputSource parseAxisSource(const Json& j, const std::string& where) {
 }
 
 std::vector<InputSource> parseList(const Json& j, const std::string& where, bool axes) {
-    if (!j.is_array()) fail(where, "expected a list of sources");
+    if (!j.isArray()) fail(where, "expected a list of sources");
+    const Json::Array& list = j.asArray();
     std::vector<InputSource> out;
-    for (size_t i = 0; i < j.size(); ++i) {
+    for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = where + "/" + std::to_string(i);
         if (axes) {
-            out.push_back(parseAxisSource(j[i], at));
+            out.push_back(parseAxisSource(list[i], at));
             continue;
         }
-        if (!j[i].is_string()) fail(at, "expected a source name");
-        InputSource s = parseSourceName(j[i].get<std::string>(), at);
+        if (!list[i].isString()) fail(at, "expected a source name");
+        InputSource s = parseSourceName(list[i].asString(), at);
         if (isAxis(s)) fail(at, "an axis cannot be a button source; list it under \"axes\"");
         out.push_back(s);
     }
@@ -120,10 +122,10 @@ std::vector<InputSource> parseList(const Json& j, const std::string& where, bool
 }
 
 InputAction parseAction(const std::string& name, const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "expected an object with \"positive\", \"negative\" or \"axes\"");
+    if (!j.isObject()) fail(where, "expected an object with \"positive\", \"negative\" or \"axes\"");
     InputAction a;
     a.name = name;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& [key, value] : j.asObject()) {
         if (key == "positive") a.positive = parseList(value, where + "/positive", false);
         else if (key == "negative") a.negative = parseList(value, where + "/negative", false);
         else if (key == "axes") a.axes = parseList(value, where + "/axes", true);
@@ -140,17 +142,18 @@ float fraction(const Json& j, const std::string& where) {
 }
 
 InputBindings parseTable(const Json& root) {
-    if (!root.is_object()) fail("", "expected an object with \"actions\"");
+    if (!root.isObject()) fail("", "expected an object with \"actions\"");
     InputBindings b;
     bool haveActions = false;
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& [key, value] : root.asObject()) {
         const std::string where = "/" + key;
         if (key == "stickDeadZone") b.stickDeadZone = fraction(value, where);
         else if (key == "triggerDeadZone") b.triggerDeadZone = fraction(value, where);
         else if (key == "pressThreshold") b.pressThreshold = fraction(value, where);
         else if (key == "actions") {
-            if (!value.is_object()) fail(where, "expected an object of named inputs");
-            for (const auto& [name, action] : value.items()) b.actions.push_back(parseAction(name, action, where + "/" + name));
+            if (!value.isObject()) fail(where, "expected an object of named inputs");
+            for (const auto& [name, action] : value.asObject())
+                b.actions.push_back(parseAction(name, action, where + "/" + name));
             haveActions = true;
         } else fail(where, "unknown field");
     }
@@ -166,31 +169,60 @@ const InputAction* InputBindings::find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<InputBindings> InputBindings::parse(std::string_view json, std::string_view origin, std::string& error) {
-    Json root;
+std::optional<InputBindings> InputBindings::fromData(const Value& data, std::string_view origin, std::string& error) {
     try {
-        root = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        error = std::string(origin) + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
-    try {
-        return parseTable(root);
+        return parseTable(data);
     } catch (const BindingError& e) {
         error = std::string(origin) + ": " + (e.where.empty() ? "/" : e.where) + ": " + e.what;
         return std::nullopt;
     }
 }
 
-std::optional<InputBindings> InputBindings::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the input table";
+std::optional<InputBindings> InputBindings::parse(std::string_view json, std::string_view origin, std::string& error) {
+    LoadErrors errors;
+    const auto data = parseJson(json, std::string(origin), errors);
+    if (!data) {
+        error = errors.all().front().text();
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    return fromData(*data, origin, error);
 }
+
+std::optional<InputBindings> InputBindings::load(const std::filesystem::path& file, std::string& error) {
+    LoadErrors errors;
+    const auto data = readJsonFile(file, file.string(), errors);
+    if (!data) {
+        error = errors.all().front().text();
+        return std::nullopt;
+    }
+    return fromData(*data, file.string(), error);
+}
+
+std::optional<InputBindings> InputBindings::loadFrom(const std::filesystem::path& dataDir, std::string& error) {
+    const DataFolder folder(dataDir);
+    LoadErrors errors;
+    const auto data = readDataFile(folder, kPath, errors);
+    if (!data) {
+        error = errors.all().front().text();
+        return std::nullopt;
+    }
+    return fromData(*data, folder.label(dataDir / kPath), error);
+}
+
+namespace {
+
+void checkBindings(const Value& data, const DataFile& file, LoadErrors& errors) {
+    std::string error;
+    if (InputBindings::fromData(data, "", error)) return;
+    // ": /pointer: problem" without the empty origin.
+    error.erase(0, 2);
+    const auto colon = error.find(": ");
+    errors.add({file.label, error.substr(0, colon), colon == std::string::npos ? "" : error.substr(colon + 2)});
+}
+
+// The input map is read at start; the data check finds its faults before a player does.
+[[maybe_unused]] const bool registered = DataKinds::add({"input map", InputBindings::kPath, &checkBindings});
+
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Value.h"
+
 namespace engine {
 
 // Where a named input reads from.
@@ -44,9 +46,15 @@ struct InputBindings {
 
     const InputAction* find(std::string_view name) const;
 
+    // The table's place in the data folder.
+    static constexpr const char* kPath = "input/bindings.json";
+
     // nullopt with `error` naming `origin`, the place in the table and the problem.
+    static std::optional<InputBindings> fromData(const Value& data, std::string_view origin, std::string& error);
     static std::optional<InputBindings> parse(std::string_view json, std::string_view origin, std::string& error);
     static std::optional<InputBindings> load(const std::filesystem::path& file, std::string& error);
+    // The table of a data folder (kPath), errors named from the folder ("data/input/bindings.json").
+    static std::optional<InputBindings> loadFrom(const std::filesystem::path& dataDir, std::string& error);
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ app::Module module() {
     return [](app::App& app) {
         Runtime& runtime = app.runtime();
         std::string error;
-        auto table = InputBindings::load(app.gameData() / "input/bindings.json", error);
+        auto table = InputBindings::loadFrom(app.gameData(), error);
         if (!table) Log::error(error + " (the named inputs stay idle)");
         Input& input = Input::install(runtime, table.value_or(InputBindings{}));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/Registration.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
@@ -12,6 +13,21 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace engine::kit {
+namespace {
+
+constexpr float kFlashSeconds = 0.05f;
+
+// Turns `up` onto `normal` by the shortest arc (half a turn about X when they are opposite).
+Quat upAlong(const Vec3& normal) {
+    const Vec3 up(0, 1, 0);
+    const float c = glm::dot(up, normal);
+    if (c < -0.9999f) return glm::angleAxis(glm::pi<float>(), Vec3(1, 0, 0));
+    const Vec3 axis = glm::cross(up, normal);
+    const float s = std::sqrt((1 + c) * 2);
+    return glm::normalize(Quat(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
+}
+
+}  // namespace
 
 bool KitWeapon::canFire() const {
     return isActiveAndEnabled() && !reloading_ && bulletsLeft > 0 && time().time() >= nextShot_;
@@ -26,6 +42,7 @@ bool KitWeapon::fire() {
     --bulletsLeft;
     shotStart_ = time().time();
     nextShot_ = shotStart_ + fireInterval;
+    flashMuzzle();
 
     const Transform& from = view ? view->transform() : transform();
     const Vec3 direction = aimDirection(from);
@@ -54,6 +71,7 @@ void KitWeapon::resolve(const RaycastHit& hit, const Vec3& direction) {
         return;
     }
     leaveImpact(hit);
+    playSurfaceEffect(hit, target->tag());
     if (Rigidbody* body = hit.rigidbody.get()) body->addForceAtPosition(direction * hitForce, hit.point, ForceMode::Impulse);
 }
 
@@ -65,6 +83,28 @@ void KitWeapon::leaveImpact(const RaycastHit& hit) {
     mark.transform().lookAt(hit.point + normal, std::abs(normal.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0));
     mark.setActive(true);
     runtime().destroy(mark, impactLifetime);
+}
+
+void KitWeapon::playSurfaceEffect(const RaycastHit& hit, const std::string& tag) {
+    const auto found = std::find_if(surfaceEffects.begin(), surfaceEffects.end(), [&tag](const SurfaceEffect& e) { return e.tag == tag; });
+    if (found == surfaceEffects.end() || !found->effect) return;
+    const Vec3 normal = glm::length(hit.normal) > 0 ? glm::normalize(hit.normal) : Vec3(0, 1, 0);
+    // Up along the normal, turned a random way about it so repeated hits differ.
+    const float turn = glm::radians(static_cast<float>(random().range(-90, 90)));
+    runtime().instantiate(found->effect->root(), hit.point, upAlong(normal) * glm::angleAxis(turn, Vec3(0, 1, 0)));
+}
+
+void KitWeapon::flashMuzzle() {
+    if (!muzzleFlash) return;
+    stopRoutine(flash_);
+    muzzleFlash->setActive(false);  // shown again, its particles start over
+    muzzleFlash->setActive(true);
+    flash_ = startRoutine(hidingFlash());
+}
+
+Routine KitWeapon::hidingFlash() {
+    co_await seconds(kFlashSeconds);
+    if (muzzleFlash) muzzleFlash->setActive(false);
 }
 
 void KitWeapon::reload() {
@@ -87,6 +127,7 @@ Routine KitWeapon::reloading() {
 void KitWeapon::onDisable() {
     stopAllRoutines();
     reloading_ = false;
+    if (muzzleFlash) muzzleFlash->setActive(false);
 }
 
 STEADY_REGISTER(KitWeapon) {
@@ -98,12 +139,16 @@ STEADY_REGISTER(KitWeapon) {
         .field("spread", &KitWeapon::spread)
         .field("fireInterval", &KitWeapon::fireInterval)
         .field("reloadDuration", &KitWeapon::reloadDuration)
+        .field("readyTime", &KitWeapon::readyTime)
+        .field("recoil", &KitWeapon::recoil)
         .field("hitForce", &KitWeapon::hitForce)
         .field("ignoredLayers", &KitWeapon::ignoredLayers)
         .field("silentShots", &KitWeapon::silentShots)
         .field("imageZoom", &KitWeapon::imageZoom)
         .field("impact", &KitWeapon::impact)
         .field("impactLifetime", &KitWeapon::impactLifetime)
+        .field("muzzleFlash", &KitWeapon::muzzleFlash)
+        .field("surfaceEffects", &KitWeapon::surfaceEffects)
         .method("Fire", static_cast<bool (KitWeapon::*)()>(&KitWeapon::fire))
         .method("Reload", &KitWeapon::reload);
 }

@@ -1,16 +1,27 @@
 #pragma once
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/FieldCodec.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/scene_io/Prefab.h"
 
 namespace engine {
 struct RaycastHit;
 }
 
 namespace engine::kit {
+
+// The effect a shot leaves on a surface of one tag (sparks on "metal", splinters on "wood").
+struct SurfaceEffect {
+    std::string tag;
+    AssetRef<Prefab> effect;
+
+    static void describe(FieldList<SurfaceEffect>& f) { f.field("tag", &SurfaceEffect::tag).field("effect", &SurfaceEffect::effect); }
+};
 
 // One weapon of the player's kit. `ammo` is the spare rounds carried, `bulletsLeft` the rounds
 // in the magazine and `bulletsToReload` the magazine's size; a weapon starts with a full
@@ -19,7 +30,9 @@ namespace engine::kit {
 // A shot leaves `view` (the player's camera; the weapon itself when unset) along its forward
 // axis, scattered inside a cone of `spread` degrees, and reaches `range`. A hit on the target
 // layer goes to what the game registered in ShotReceivers; anywhere else it leaves a copy of
-// `impact` at the point and pushes a rigid body it hit.
+// `impact` at the point, plays the effect listed for the struck object's tag there (an
+// untagged surface takes the "Untagged" entry, a tag without an entry none) and pushes a rigid
+// body it hit. Each shot shows `muzzleFlash` for a moment; its particles play as it shows.
 class KitWeapon : public Behaviour {
 public:
     static constexpr int targetLayer = 13;
@@ -32,12 +45,16 @@ public:
     float spread = 0.5f;        // degrees from the aim, at most
     float fireInterval = 0.15f; // seconds from one shot to the next
     float reloadDuration = 1.5f;
+    float readyTime = 0.3f;     // seconds after being brought out before it aims
+    float recoil = 1;           // degrees the view kicks up per shot from the hip
     float hitForce = 2;         // impulse given to a rigid body hit outside the target layer
     std::vector<int> ignoredLayers{2};  // layers shots pass through (the player's own, say)
     bool silentShots = false;   // shots nobody hears
     bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
     ObjectRef impact;
     float impactLifetime = 4;
+    ObjectRef muzzleFlash;
+    std::vector<SurfaceEffect> surfaceEffects;
 
     // Neither a round in the magazine nor a spare one.
     bool outOfRounds() const { return ammo <= 0 && bulletsLeft <= 0; }
@@ -61,10 +78,14 @@ private:
     Vec3 aimDirection(const Transform& from);
     void resolve(const RaycastHit& hit, const Vec3& direction);
     void leaveImpact(const RaycastHit& hit);
+    void playSurfaceEffect(const RaycastHit& hit, const std::string& tag);
+    void flashMuzzle();
+    Routine hidingFlash();
 
     double shotStart_ = -std::numeric_limits<double>::infinity();
     double nextShot_ = 0;
     bool reloading_ = false;
+    RoutineHandle flash_;
 };
 
 }  // namespace engine::kit

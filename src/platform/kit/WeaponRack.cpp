@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Registration.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "platform/kit/KitWeapon.h"
 
 namespace engine::kit {
@@ -32,6 +33,7 @@ void WeaponRack::onDisable() {
 
 void WeaponRack::bringOut(int id) {
     current_ = id;
+    switchedAt_ = time().timeExact();
     for (size_t i = 0; i < weaponOrder.size(); ++i)
         if (GameObject* weapon = weaponOrder[i].get()) weapon->setActive(static_cast<int>(i) == id);
 }

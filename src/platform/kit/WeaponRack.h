@@ -36,6 +36,8 @@ public:
     bool nextWeapon();
     bool previousWeapon();
     bool isSwitching() const { return switching_; }
+    // Game time the weapon in hand was brought out.
+    double lastSwitchTime() const { return switchedAt_; }
 
     void setAiming(bool aiming);
     bool isAiming() const { return aiming_; }
@@ -53,6 +55,7 @@ private:
     int current_ = -1;
     bool switching_ = false;
     bool aiming_ = false;
+    double switchedAt_ = 0;
 };
 
 }  // namespace engine::kit

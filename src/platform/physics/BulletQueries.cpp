@@ -179,6 +179,21 @@ std::optional<RaycastHit> BulletScene::sphereCast(const Vec3& from, const Vec3& 
     return makeHit(*callback.best, callback.point, callback.normal.normalized(), callback.m_closestHitFraction * length);
 }
 
+std::optional<RaycastHit> BulletScene::capsuleCast(const Vec3& from, const Vec3& to, float radius, float height,
+                                                   const QueryFilter& filter) {
+    const btScalar length = glm::length(to - from);
+    if (length <= 0 || radius <= 0) return std::nullopt;
+    // Bullet's capsule is centred; `from` is the centre of the lower sphere.
+    const btScalar cylinder = std::max(btScalar(0), height - 2 * radius);
+    btCapsuleShape capsule(radius, cylinder);
+    const btVector3 lift(0, cylinder / 2, 0);
+    SweepCallback callback(*this, filter);
+    world_->convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), toBt(from) + lift),
+                            btTransform(btQuaternion::getIdentity(), toBt(to) + lift), callback);
+    if (!callback.best) return std::nullopt;
+    return makeHit(*callback.best, callback.point, callback.normal.normalized(), callback.m_closestHitFraction * length);
+}
+
 void BulletScene::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& out) {
     out.clear();
     if (radius <= 0) return;

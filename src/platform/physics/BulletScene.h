@@ -67,6 +67,8 @@ public:
     std::optional<RaycastHit> raycast(const Vec3& from, const Vec3& to, const QueryFilter& filter);
     void raycastAll(const Vec3& from, const Vec3& to, const QueryFilter& filter, std::vector<RaycastHit>& out);
     std::optional<RaycastHit> sphereCast(const Vec3& from, const Vec3& to, float radius, const QueryFilter& filter);
+    std::optional<RaycastHit> capsuleCast(const Vec3& from, const Vec3& to, float radius, float height,
+                                          const QueryFilter& filter);
     void overlapSphere(const Vec3& center, float radius, const QueryFilter& filter, std::vector<Collider*>& out);
 
     // Query helpers.

@@ -110,6 +110,15 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
     return scene_->sphereCast(origin, rayEnd(origin, direction, maxDistance), radius, {mask, hitsTriggers(triggers)});
 }
 
+std::optional<RaycastHit> PhysicsWorld::capsuleCast(const Vec3& bottom, float radius, float height,
+                                                    const Vec3& direction, float maxDistance, LayerMask mask,
+                                                    QueryTriggers triggers) {
+    if (!validRay(direction, maxDistance)) return std::nullopt;
+    syncForQuery();
+    return scene_->capsuleCast(bottom, rayEnd(bottom, direction, maxDistance), radius, height,
+                               {mask, hitsTriggers(triggers)});
+}
+
 void PhysicsWorld::overlapSphere(std::vector<Collider*>& out, const Vec3& center, float radius, LayerMask mask,
                                  QueryTriggers triggers) {
     syncForQuery();

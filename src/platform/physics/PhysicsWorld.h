@@ -74,6 +74,12 @@ public:
     std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                          float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // An upright capsule (`radius`, `height` end to end, `bottom` the centre of its lower
+    // sphere) swept along a ray; colliders it starts inside are not reported. The player
+    // motor moves with it.
+    std::optional<RaycastHit> capsuleCast(const Vec3& bottom, float radius, float height, const Vec3& direction,
+                                          float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
+                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Colliders touching or inside the sphere, each once; `out` is reused.
     void overlapSphere(std::vector<Collider*>& out, const Vec3& center, float radius, LayerMask mask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::UseGlobal);

@@ -1,8 +1,6 @@
 #include "platform/render/MeshFile.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -105,25 +103,62 @@ Mesh buildShape(const PartData& p) {
                                 "\" (box, sphere, cylinder, cone, capsule, plane, quad, lathe, extrude)");
 }
 
-Value toValue(const nlohmann::json& j) {
-    switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-        case nlohmann::json::value_t::number_integer: return Value(j.get<std::int64_t>());
-        case nlohmann::json::value_t::number_unsigned: return Value(static_cast<std::int64_t>(j.get<std::uint64_t>()));
-        case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-        case nlohmann::json::value_t::string: return Value(j.get<std::string>());
-        case nlohmann::json::value_t::array: {
-            Value::Array a;
-            for (const auto& e : j) a.push_back(toValue(e));
-            return Value(std::move(a));
-        }
-        case nlohmann::json::value_t::object: {
-            Value::Object o;
-            for (const auto& [k, e] : j.items()) o.emplace_back(k, toValue(e));
-            return Value(std::move(o));
-        }
-        default: return Value();
+using Limits = MeshLimits;
+
+std::string number(float v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// The first parameter of a part out of range, as "/name: problem"; empty when all are fine.
+std::string rangeProblem(const PartData& p) {
+    auto length = [](float v) { return std::abs(v) <= Limits::kMaxLength; };
+    const std::string metres = "expected at most " + number(Limits::kMaxLength) + " metres";
+    for (int i = 0; i < 3; ++i)
+        if (!length(p.size[i])) return "/size/" + std::to_string(i) + ": " + metres;
+    if (!length(p.radius)) return "/radius: " + metres;
+    if (!length(p.height)) return "/height: " + metres;
+    if (!length(p.depth)) return "/depth: " + metres;
+    for (int i = 0; i < 3; ++i) {
+        if (!length(p.position[i])) return "/position/" + std::to_string(i) + ": " + metres;
+        if (std::abs(p.scale[i]) > Limits::kMaxScale)
+            return "/scale/" + std::to_string(i) + ": expected at most " + number(Limits::kMaxScale);
     }
+    if (p.segments != 0 && (p.segments < 3 || p.segments > Limits::kMaxSegments))
+        return "/segments: expected 3 to " + std::to_string(Limits::kMaxSegments);
+    if (p.rings != 0 && (p.rings < 2 || p.rings > Limits::kMaxRings))
+        return "/rings: expected 2 to " + std::to_string(Limits::kMaxRings);
+    if (!(p.crease >= 0 && p.crease <= 180)) return "/crease: expected 0 to 180 degrees";
+    if (p.profile.size() > Limits::kMaxProfilePoints)
+        return "/profile: more than " + std::to_string(Limits::kMaxProfilePoints) + " points";
+    if (p.polygon.size() > Limits::kMaxPolygonPoints)
+        return "/polygon: more than " + std::to_string(Limits::kMaxPolygonPoints) + " points";
+    for (const auto* points : {&p.profile, &p.polygon})
+        for (std::size_t i = 0; i < points->size(); ++i)
+            if (!length((*points)[i].x) || !length((*points)[i].y))
+                return (points == &p.profile ? "/profile/" : "/polygon/") + std::to_string(i) + ": " + metres;
+    return {};
+}
+
+// At most as many vertices as the part's shape builds: a lathe makes a ring of `segments`
+// vertices per profile point, two where the profile has a hard corner; spheres and capsules are
+// smooth all over; an extrusion has four side vertices per edge and a cap vertex per point at
+// each end.
+std::uint64_t vertexBound(const PartData& p) {
+    const std::uint64_t seg = static_cast<std::uint64_t>(orDefault(p.segments, 24));
+    const std::uint64_t rings = static_cast<std::uint64_t>(orDefault(p.rings, 16));
+    const std::string& s = p.shape;
+    if (s == "box") return 24;
+    if (s == "plane" || s == "quad") return 4;
+    if (s == "sphere") return (rings + 1) * seg;
+    if (s == "cylinder") return 6 * seg;
+    if (s == "cone") return 4 * seg;
+    if (s == "capsule") return 2 * (std::max<std::uint64_t>(1, rings / 2) + 1) * seg;
+    if (s == "lathe") return 2 * p.profile.size() * seg;
+    if (s == "extrude") return 6 * p.polygon.size();
+    return 0;
 }
 
 }  // namespace
@@ -138,6 +173,23 @@ std::shared_ptr<const Mesh> meshFromData(const Value& data, const std::string& n
     if (mesh.parts.empty()) {
         error = "/parts: a mesh needs at least one part";
         return nullptr;
+    }
+    if (mesh.parts.size() > Limits::kMaxParts) {
+        error = "/parts: more than " + std::to_string(Limits::kMaxParts) + " parts";
+        return nullptr;
+    }
+    std::uint64_t vertices = 0;
+    for (size_t i = 0; i < mesh.parts.size(); ++i) {
+        const std::string at = "/parts/" + std::to_string(i);
+        if (const std::string problem = rangeProblem(mesh.parts[i]); !problem.empty()) {
+            error = at + problem;
+            return nullptr;
+        }
+        vertices += vertexBound(mesh.parts[i]);
+        if (vertices > Limits::kMaxVertices) {
+            error = at + ": the mesh grows past " + std::to_string(Limits::kMaxVertices) + " vertices here";
+            return nullptr;
+        }
     }
     MeshBuilder builder;
     for (size_t i = 0; i < mesh.parts.size(); ++i) {
@@ -159,25 +211,28 @@ std::shared_ptr<const Mesh> meshFromData(const Value& data, const std::string& n
     return std::make_shared<const Mesh>(builder.build(name, mesh.materials));
 }
 
-std::shared_ptr<const Mesh> readMeshFile(const std::filesystem::path& file, const std::string& name,
+std::shared_ptr<const Mesh> readMeshFile(const DataFolder& folder, const std::string& path, const std::string& name,
                                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the mesh file";
+    LoadErrors errors;
+    const auto data = readDataFile(folder, path, errors, Limits::kMaxFileBytes);
+    if (!data) {
+        error = errors.all().front().text();
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
-        return nullptr;
-    }
-    auto mesh = meshFromData(toValue(json), name, error);
-    if (!mesh) error = file.string() + ": " + error;
+    auto mesh = meshFromData(*data, name, error);
+    if (!mesh) error = folder.label(folder.root() / path) + ": " + error;
     return mesh;
 }
+
+void checkMeshFile(const Value& data, const DataFile& file, LoadErrors& errors) {
+    std::string error;
+    if (meshFromData(data, file.path, error)) return;
+    const auto colon = error.find(": ");
+    errors.add({file.label, error.substr(0, colon), error.substr(colon + 2)});
+}
+
+// Every mesh file of the data folder is checked with the scenes, used or not.
+[[maybe_unused]] static const bool registered =
+    DataKinds::add({"mesh", "meshes/**.json", &checkMeshFile, MeshLimits::kMaxFileBytes});
 
 }  // namespace engine

@@ -41,7 +41,7 @@ std::shared_ptr<const Mesh> MeshLibrary::load(std::string_view path, std::string
         error = "mesh \"" + std::string(path) + "\" is neither a primitive nor a path inside the data folder";
         return nullptr;
     } else {
-        mesh = readMeshFile(dataDir_ / (std::string(path) + ".json"), std::string(path), error);
+        mesh = readMeshFile(DataFolder(dataDir_), std::string(path) + ".json", std::string(path), error);
         if (!mesh) return nullptr;
     }
     cache_.emplace(std::string(path), mesh);

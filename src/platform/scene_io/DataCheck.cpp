@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "platform/scene_io/BuildContext.h"
+#include "platform/scene_io/DataKinds.h"
 #include "platform/scene_io/ObjectBuilder.h"
 #include "platform/scene_io/SceneIo.h"
 
@@ -91,6 +92,22 @@ void checkPrefab(Runtime& runtime, PrefabLibrary& prefabs, const std::filesystem
     report.add(errors);
 }
 
+void checkOtherFiles(const DataFolder& folder, DataCheckResult& result, Report& report) {
+    for (const auto& file : jsonFiles(folder.root(), true)) {
+        const std::string path = file.lexically_relative(folder.root()).generic_string();
+        if (path.starts_with("scenes/") || path.starts_with("prefabs/")) continue;
+        const DataKind* kind = DataKinds::find(path);
+        if (!kind) {
+            result.unclaimed.push_back(path);
+            continue;
+        }
+        LoadErrors errors;
+        checkDataFile(*kind, folder, path, errors);
+        report.add(errors);
+        ++result.otherFiles;
+    }
+}
+
 }  // namespace
 
 DataCheckResult checkDataFolder(const std::filesystem::path& dataDir) {
@@ -103,6 +120,7 @@ DataCheckResult checkDataFolder(const std::filesystem::path& dataDir) {
         checkPrefab(runtime, prefabs, file, report);
         ++result.prefabs;
     }
+    checkOtherFiles(prefabs.folder(), result, report);
     return result;
 }
 

@@ -23,6 +23,8 @@ public:
 
     // How errors name a file under the folder.
     std::string label(const std::filesystem::path& file) const;
+    // The folder's own name, which labels start with ("data").
+    const std::string& name() const { return name_; }
 
 private:
     std::filesystem::path root_;

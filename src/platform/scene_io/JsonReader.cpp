@@ -28,16 +28,16 @@ public:
     std::string problem;
     std::string pointer;
 
-    bool null() override { return store(Value(nullptr)); }
-    bool boolean(bool b) override { return store(Value(b)); }
-    bool number_integer(number_integer_t i) override { return store(Value(static_cast<std::int64_t>(i))); }
+    bool null() override { return scalar(Value(nullptr)); }
+    bool boolean(bool b) override { return scalar(Value(b)); }
+    bool number_integer(number_integer_t i) override { return scalar(Value(static_cast<std::int64_t>(i))); }
     bool number_unsigned(number_unsigned_t u) override {
         if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return store(Value(static_cast<double>(u)));
-        return store(Value(static_cast<std::int64_t>(u)));
+            return scalar(Value(static_cast<double>(u)));
+        return scalar(Value(static_cast<std::int64_t>(u)));
     }
-    bool number_float(number_float_t d, const string_t&) override { return store(Value(static_cast<double>(d))); }
-    bool string(string_t& s) override { return store(Value(std::move(s))); }
+    bool number_float(number_float_t d, const string_t&) override { return scalar(Value(static_cast<double>(d))); }
+    bool string(string_t& s) override { return scalar(Value(std::move(s))); }
     bool binary(binary_t&) override { return fail("binary values are not JSON"); }
 
     bool start_object(std::size_t) override { return open(Value(Value::Object{})); }
@@ -96,6 +96,7 @@ private:
     }
 
     bool open(Value v) {
+        if (++values_ > JsonLimits::kMaxValues) return tooMany();
         enterSlot();
         if (static_cast<int>(stack_.size()) >= JsonLimits::kMaxDepth)
             return fail("nesting is deeper than " + std::to_string(JsonLimits::kMaxDepth) + " levels");
@@ -115,6 +116,16 @@ private:
         return true;
     }
 
+    bool scalar(Value v) {
+        if (++values_ > JsonLimits::kMaxValues) return tooMany();
+        return store(std::move(v));
+    }
+
+    bool tooMany() {
+        enterSlot();
+        return fail("the file holds more than " + std::to_string(JsonLimits::kMaxValues) + " values");
+    }
+
     // Where the value just read goes: the next element of the innermost open array, the member
     // whose key was just read, or the result.
     Value& next() {
@@ -125,6 +136,7 @@ private:
 
     std::vector<Open> stack_;
     JsonPointer path_;
+    std::size_t values_ = 0;
 };
 
 // "[json.exception.parse_error.101] parse error at line 2, column 10: syntax error while
@@ -157,6 +169,12 @@ std::string location(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
+std::string byteSize(std::uintmax_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 std::optional<Value> parseJson(std::string_view text, const std::string& label, LoadErrors& errors) {
@@ -174,15 +192,16 @@ std::optional<Value> parseJson(std::string_view text, const std::string& label, 
     return std::nullopt;
 }
 
-std::optional<Value> readJsonFile(const std::filesystem::path& file, const std::string& label, LoadErrors& errors) {
+std::optional<Value> readJsonFile(const std::filesystem::path& file, const std::string& label, LoadErrors& errors,
+                                  std::uintmax_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         errors.add({label, {}, "no such file"});
         return std::nullopt;
     }
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > JsonLimits::kMaxFileBytes) {
-        errors.add({label, {}, ec ? "cannot read the file" : "the file is larger than 16 MiB"});
+    if (ec || size > maxBytes) {
+        errors.add({label, {}, ec ? "cannot read the file" : "the file is larger than " + byteSize(maxBytes)});
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -192,6 +211,25 @@ std::optional<Value> readJsonFile(const std::filesystem::path& file, const std::
         return std::nullopt;
     }
     return parseJson(text, label, errors);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::optional<Value> readDataFile(const DataFolder& folder, const std::string& path, LoadErrors& errors,
+                                  std::uintmax_t maxBytes) {
+    if (!DataFolder::isSafeRelativePath(path)) {
+        errors.add({folder.name() + "/" + path, {}, "the path leaves the data folder"});
+        return std::nullopt;
+    }
+    const std::filesystem::path file = folder.root() / path;
+    return readJsonFile(file, folder.label(file), errors, maxBytes);
+}
+
+std::optional<Value> readDataFile(const std::filesystem::path& dataDir, const std::string& path, LoadErrors& errors,
+                                  std::uintmax_t maxBytes) {
+    return readDataFile(DataFolder(dataDir), path, errors, maxBytes);
 }
 
 }  // namespace engine

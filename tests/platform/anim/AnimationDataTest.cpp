@@ -26,7 +26,7 @@ std::filesystem::path dataDir() {
 
 TEST(AnimationData, BrokenFilesNameTheFileAndThePlace) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* where;
     };
     const Case cases[] = {
@@ -47,7 +47,12 @@ TEST(AnimationData, BrokenFilesNameTheFileAndThePlace) {
          "/controller/transitions/0/conditions/0/mode"},
         {R"({"controller": {"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "S"}]}})",
          "/controller/transitions/0: a transition needs conditions or an exit time"},
-        {R"({"clips": [)", "not valid JSON"},
+        {R"({"clips": [)", "line 1, column 12: syntax error"},
+        {R"({"clips": [{"name": "a", "length": 1e999}]})", "number overflow"},
+        {R"({"clips": [{"name": "a", "length": 1e300}]})", "/clips/0/length: the number is out of range"},
+        {R"({"clips": [{"name": "a", "length": 1, "events": [{"time": 0, "function": "F", "arg": 5000000000}]}]})",
+         "/clips/0/events/0/arg: the integer is out of the 32-bit range"},
+        {std::string(200, '[') + std::string(200, ']'), "nesting is deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         try {

@@ -34,6 +34,10 @@ TEST(CommandLine, GoodValuesReachTheOptions) {
     EXPECT_EQ(all.options->seed, 4294967295u);
     EXPECT_EQ(all.options->gameData, "/opt/game/data");
 
+    auto recording = parse({"--headless", "--frames", "600", "--record-audio", "run.wav"});
+    ASSERT_TRUE(recording.options) << recording.error;
+    EXPECT_EQ(recording.options->recordAudio, "run.wav");
+
     auto equals = parse({"--frames=0", "--seed=0", "--scene=Main Menu"});
     ASSERT_TRUE(equals.options) << equals.error;
     EXPECT_EQ(equals.options->frames, 0);
@@ -62,6 +66,9 @@ TEST(CommandLine, BadValuesAreUsageErrorsNamingTheOptionAndValue) {
         {{"--frames", "5", "--screenshot", ""}, "--screenshot: expected a file path, got ''"},
         {{"--screenshot", "a.png"}, "--screenshot: needs --frames N to know which frame to capture"},
         {{"--headless", "--frames", "5", "--screenshot", "a.png"}, "--screenshot: there is nothing to capture with --headless"},
+        {{"--headless", "--frames", "5", "--record-audio", ""}, "--record-audio: expected a file path, got ''"},
+        {{"--frames", "5", "--record-audio", "a.wav"}, "--record-audio: only a --headless run mixes the sound itself"},
+        {{"--headless", "--record-audio", "a.wav"}, "--record-audio: needs --frames N to know when the recording ends"},
         {{"--frames"}, "--frames: 1 required N missing"},
         {{"--scene="}, "--scene: 1 required NAME missing"},
         {{"--frames", "1", "--frames", "2"}, "--frames: At Most 1 required but received 2"},

@@ -63,7 +63,9 @@ TEST(InputBindings, BadTablesNameTheFileThePlaceAndTheProblem) {
         {R"({"stickDeadZone": 1.5, "actions": {}})", "/stickDeadZone: expected a number from 0"},
         {R"({"action": {}})", "/action: unknown field"},
         {R"({})", "/actions: missing"},
-        {R"({"actions": {"Jump": {"positive": ["key:Space"]},}})", "not valid JSON"},
+        {R"({"actions": {"Jump": {"positive": ["key:Space"]},}})", "line 1, column 50: syntax error"},
+        {R"({"stickDeadZone": 1e999, "actions": {}})", "number overflow"},
+        {R"({"actions": {"Look": {"axes": [{"source": "mouse:x", "scale": 1e300}]}}})", "/actions/Look/axes/0/scale: expected a number"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -73,5 +75,5 @@ TEST(InputBindings, BadTablesNameTheFileThePlaceAndTheProblem) {
     }
     std::string error;
     EXPECT_FALSE(InputBindings::load("/nonexistent/bindings.json", error));
-    EXPECT_NE(error.find("/nonexistent/bindings.json: cannot open"), std::string::npos) << error;
+    EXPECT_EQ(error, "/nonexistent/bindings.json: no such file");
 }

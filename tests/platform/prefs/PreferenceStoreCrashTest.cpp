@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -22,7 +23,7 @@ namespace {
 
 std::string key(int index) { return "k" + std::to_string(index); }
 
-// Sent once the child's store is open, so most kills land among the flushes rather than in start-up.
+// Sent once the child's store is open, before its flushes' indices.
 constexpr int ready = std::numeric_limits<int>::min();
 
 // A child process that flushes one entry after another and reports each index it saw committed.
@@ -52,9 +53,14 @@ public:
 
     bool started() const { return pid_ > 0 && readFd_ >= 0; }
 
-    bool waitUntilReady() {
-        int message = 0;
-        return read(readFd_, &message, sizeof message) == static_cast<ssize_t>(sizeof message) && message == ready;
+    // Waits for the child's first committed flush, so the kill lands among flushes however slow
+    // the disk is today.
+    bool waitUntilFlushed() {
+        int message = ready;
+        while (message == ready)
+            if (read(readFd_, &message, sizeof message) != static_cast<ssize_t>(sizeof message)) return false;
+        firstAck_ = message;
+        return true;
     }
 
     // Kills the child and returns whether it was still running (it never stops on its own).
@@ -69,7 +75,7 @@ public:
 
     // After the kill: the highest index the child acknowledged, or `none`.
     int lastAcknowledged(int none) const {
-        int acked = none;
+        int acked = firstAck_ ? *firstAck_ : none;
         int index = 0;
         while (read(readFd_, &index, sizeof index) == static_cast<ssize_t>(sizeof index))
             if (index != ready) acked = index;
@@ -91,6 +97,7 @@ private:
 
     pid_t pid_ = -1;
     int readFd_ = -1;
+    std::optional<int> firstAck_;
 };
 
 TEST(PreferenceStoreCrash, EveryAcknowledgedFlushSurvivesSigkill) {
@@ -109,7 +116,7 @@ TEST(PreferenceStoreCrash, EveryAcknowledgedFlushSurvivesSigkill) {
         // Every fourth child is killed at a random point from its start, possibly while it opens
         // the file and recovers the previous child's journal.
         if (round % 4 != 3) {
-            ASSERT_TRUE(writer.waitUntilReady());
+            ASSERT_TRUE(writer.waitUntilFlushed());
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_TRUE(writer.kill()) << "the writer stopped on its own";

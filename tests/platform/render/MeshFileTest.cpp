@@ -71,7 +71,18 @@ TEST(MeshFile, BadDescriptionsNameTheFileThePlaceAndTheProblem) {
         {R"({"materials": ["#fff"], "parts": [{"shape": "box"}]})", "/materials/0: expected a colour"},
         {R"({"materials": ["#ffffff"], "parts": [{"shape": "box", "material": 1}]})", "/parts/0/material: no material slot 1"},
         {R"({"parts": []})", "/parts: a mesh needs at least one part"},
-        {R"({"parts": [{"shape": "box"},]})", "not valid JSON"},
+        {R"({"parts": [{"shape": "box"},]})", "line 1, column 29: syntax error"},
+        {R"({"parts": [{"shape": "sphere", "radius": 1e999}]})", "number overflow"},
+        {R"({"parts": [{"shape": "cylinder", "segments": 2000000000}]})", "/parts/0/segments: expected 3 to 256"},
+        {R"({"parts": [{"shape": "cone", "segments": -4}]})", "/parts/0/segments: expected 3 to 256"},
+        {R"({"parts": [{"shape": "sphere", "rings": 1}]})", "/parts/0/rings: expected 2 to 128"},
+        {R"({"parts": [{"shape": "box", "size": [1, 5000, 1]}]})", "/parts/0/size/1: expected at most 1000 metres"},
+        {R"({"parts": [{"shape": "box", "position": [0, 0, -1e6]}]})", "/parts/0/position/2: expected at most 1000"},
+        {R"({"parts": [{"shape": "box", "scale": [1, 1e30, 1]}]})", "/parts/0/scale/1: expected at most 1000"},
+        {R"({"parts": [{"shape": "lathe", "crease": 200, "profile": [[0, 0], [1, 1]]}]})", "/parts/0/crease: expected 0 to 180"},
+        {R"({"parts": [{"shape": "lathe", "profile": [[0, 0], [1, 1], [1e5, 2]]}]})", "/parts/0/profile/2: expected at most"},
+        {R"({"parts": [{"shape": "sphere", "segments": 256, "rings": 128},
+                       {"shape": "sphere", "segments": 256, "rings": 128}]})", "/parts/1: the mesh grows past 65536 vertices"},
     };
     testing_support::TempDir dir;
     for (const Case& c : cases) {
@@ -95,5 +106,27 @@ TEST(MeshFile, NamesOutsideTheDataFolderAreRefused) {
     }
     std::string error;
     library.load("meshes/missing", error);
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_EQ(error, "data/meshes/missing.json: no such file");
+}
+
+// A profile of a million points used to take gigabytes before any check; the limits stop such
+// files before a vertex is built, and a file far bigger than any mesh is not read at all.
+TEST(MeshFile, HugeDescriptionsAreRefusedBeforeTheyAreBuilt) {
+    testing_support::TempDir dir;
+    std::string profile = R"({"parts": [{"shape": "lathe", "profile": [)";
+    for (int i = 0; i < 300; ++i) profile += (i ? ", [" : "[") + std::to_string(i % 2) + ", " + std::to_string(i) + "]";
+    writeFile(dir / "meshes/profile.json", profile + "]}]}");
+    std::string parts = R"({"parts": [)";
+    for (int i = 0; i < 80; ++i) parts += std::string(i ? "," : "") + R"({"shape": "sphere", "segments": 64, "rings": 32})";
+    writeFile(dir / "meshes/parts.json", parts + "]}");
+    const std::string padding(MeshLimits::kMaxFileBytes, ' ');
+    writeFile(dir / "meshes/big.json", R"({"parts": [{"shape": "box"}]})" + padding);
+    MeshLibrary library(dir.path());
+    std::string error;
+    EXPECT_FALSE(library.load("meshes/profile", error));
+    EXPECT_NE(error.find("/parts/0/profile: more than 256 points"), std::string::npos) << error;
+    EXPECT_FALSE(library.load("meshes/parts", error));
+    EXPECT_NE(error.find("/parts/31: the mesh grows past 65536 vertices here"), std::string::npos) << error;
+    EXPECT_FALSE(library.load("meshes/big", error));
+    EXPECT_NE(error.find("meshes/big.json: the file is larger than 1 MiB"), std::string::npos) << error;
 }

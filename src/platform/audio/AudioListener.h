@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+namespace engine {
+
+class AudioMixer;
+
+// The ears of the scene, normally on the main camera: positional sounds are heard from its
+// object's position and facing. The most recently enabled listener hears; with none, sounds are
+// heard from the world's origin facing +Z.
+class AudioListener : public Behaviour {
+public:
+    ~AudioListener() override;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    AudioMixer* mixer_ = nullptr;
+};
+
+}  // namespace engine
