@@ -110,6 +110,10 @@ public:
 protected:
     void start() override;
     void lateUpdate() override;
+    // The third-person collision correction: 0 when the sphere cast from `target` along
+    // `direction` meets nothing within `zoomDistance` (or a "Usable" or "NoHitMark" object),
+    // else how much nearer the camera must come (negative).
+    float AdjustLineOfSight(const engine::Vec3& target, const engine::Vec3& direction);
 
 private:
     bool findParts();
@@ -121,7 +125,6 @@ private:
     void thirdPersonZoom(float now);
     void placeThirdPerson();
     void landingDip(float now, float dt);
-    float AdjustLineOfSight(const engine::Vec3& target, const engine::Vec3& direction);
     bool playerActive(float now) const;
 
     engine::Transform* pivot_ = nullptr;

@@ -103,6 +103,8 @@ void Constants::DeletePrefs() {
     store().setInt(ratedKey, rated ? 1 : 0);
     store().setInt(consentKey, consent);
     setPlayedGameOnce(playedOnce);
+    // A reset is progress like any other: saved at once, so a crash cannot bring the old back.
+    store().flush();
 }
 
 // The ads work adds the main menu's reward notice and puts the time scale back to 1.

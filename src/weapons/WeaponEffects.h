@@ -1,22 +1,17 @@
 #pragma once
-#include <string>
-
-#include "engine/Math.h"
+#include "engine/FieldCodec.h"
 #include "engine/Object.h"
-
-namespace engine {
-class Random;
-}
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 // The weapon set's sounds and particles, reached through these few calls so the weapon code
 // reads as its steps: a clip played on a source, a source asked whether it is silent, one
 // particle emitted.
 namespace weapon_fx {
 
-// A clip as scene data names it ("sounds/rifle_shot"); empty plays nothing.
-using SoundClip = std::string;
-// The object carrying the audio source.
-using SoundSource = engine::ObjectRef;
+// A clip as scene data names it ("sounds/rifle_shot"); none plays nothing.
+using SoundClip = engine::AssetRef<engine::AudioClip>;
+using SoundSource = engine::Ref<engine::AudioSource>;
 
 struct PlayOptions {
     float pitch = 1;

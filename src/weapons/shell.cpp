@@ -6,7 +6,7 @@
 #include "engine/Runtime.h"
 
 void shell::awake() {
-    if (!audioSource) audioSource.reset(&gameObject());
+    if (!audioSource) audioSource.reset(getComponent<engine::AudioSource>());
     runtime().destroy(gameObject(), waitTime);
     transform().rotate({0, random().range(-90.0f, 90.0f), 0}, engine::Space::Self);
 }

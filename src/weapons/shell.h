@@ -10,7 +10,7 @@ class shell : public engine::Behaviour {
 public:
     float waitTime = 2;
     std::vector<weapon_fx::SoundClip> shellsounds;
-    weapon_fx::SoundSource audioSource;  // the casing's own source; its object when unset
+    weapon_fx::SoundSource audioSource;  // the casing's own source; the one on its object when unset
 
 protected:
     void awake() override;

@@ -184,7 +184,7 @@ TEST(Constants, DeletePrefsKeepsOnlyTheSettingsConsentRatingAndPlayedFlag) {
     }
 }
 
-TEST(Constants, SettersAndResetWaitForTheNextFlush) {
+TEST(Constants, SettersWaitForTheNextFlush) {
     const std::function<void()> writers[] = {
         [] { Constants::setCoins(5); },
         [] { Constants::setPlayedGameOnce(true); },
@@ -194,7 +194,6 @@ TEST(Constants, SettersAndResetWaitForTheNextFlush) {
         [] { Constants::setPlayerXP(20); },
         [] { Constants::UnlockNextLevel(1); },
         [] { Constants{}.setLevelStars(1, 2); },
-        [] { Constants::DeletePrefs(); },
     };
     const char* keys[] = {"Coins",    "playedGameOnce", "Sound", "Volume",         "Sensitivity",
                           "playerXP", "Level2",         "star1", "PlayerTotalCash"};
@@ -218,6 +217,21 @@ TEST(Constants, SettersAndResetWaitForTheNextFlush) {
         }
         EXPECT_GT(changed, 0);
     }
+}
+
+// A reset followed by a crash must not bring the old progress back.
+TEST(Constants, ResetIsSavedAtOnce) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    ScopedPrefs prefs(file);
+    PrefsManager::setTotalCash(700);
+    Constants::setVolume(0.25f);
+    prefs.store().flush();
+    Constants::DeletePrefs();
+    EXPECT_FALSE(prefs.store().hasPendingWrites());
+    const auto onDisk = PreferenceStore::open(file);
+    EXPECT_FALSE(onDisk->hasKey("PlayerTotalCash"));
+    EXPECT_EQ(onDisk->getFloat("Volume"), 0.25f);
 }
 
 TEST(Constants, ItemNamesFollowTheItemIds) {

@@ -257,7 +257,11 @@ UIController& GameplayFixture::hud() const {
 }
 
 engine::kit::KitWeapon& GameplayFixture::weapon(int slot) const {
-    return *object("Player/Weapons/Gun " + std::to_string(slot))->getComponent<engine::kit::KitWeapon>();
+    // Wherever the scene hangs the rack: under the player in the fixtures, under the view in the game.
+    auto* rack = runtime_->findObjectOfType<engine::kit::WeaponRack>(true);
+    engine::kit::KitWeapon* gun = rack ? rack->weaponAt(slot) : nullptr;
+    if (!gun) throw std::logic_error("no weapon in slot " + std::to_string(slot));
+    return *gun;
 }
 
 engine::kit::PlayerVitals& GameplayFixture::vitals() const {

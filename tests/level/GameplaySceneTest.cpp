@@ -44,7 +44,7 @@ struct ShippedLevel {
         if (!w) throw std::logic_error("no weapon in hand");
         return *w;
     }
-    engine::GameObject& eye() const { return *f.object("Player/Main Camera"); }
+    engine::GameObject& eye() const { return *f.object("View Pivot/Main Camera"); }
 
     void start() {
         f.press("HUD/StartDialog/Panel/Start");

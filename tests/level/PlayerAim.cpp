@@ -6,32 +6,30 @@
 
 #include "engine/GameObject.h"
 #include "level/GameplayFixture.h"
+#include "level/LevelsController.h"
 #include "platform/input/Input.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/MouseAim.h"
 #include "platform/kit/WeaponRack.h"
+#include "platform/kit/player/LookSmoother.h"
 #include "platform/ui/EventSystem.h"
 
 namespace level_test {
 
 namespace {
 
-// The look axes turn the view by a tenth of a degree per point of mouse movement.
-constexpr float kDegreesPerPoint = 0.1f;
+// The look axes take a tenth of a look unit per point of mouse movement.
+constexpr float kLookPerPoint = 0.1f;
+constexpr float kSteadyRecoil = 0.02f;  // degrees of kick still wearing off
 
 float wrapDegrees(float d) {
     d = std::fmod(d + 180.0f, 360.0f);
     return (d < 0 ? d + 360.0f : d) - 180.0f;
 }
 
-struct Heading {
-    float yaw, pitch;
-};
-
-// Yaw about +Y from +Z, pitch positive looking down, as the player's view takes them.
-Heading headingTo(const engine::Vec3& from, const engine::Vec3& to) {
-    const engine::Vec3 d = glm::normalize(to - from);
-    return {glm::degrees(std::atan2(d.x, d.z)), -glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)))};
+// Yaw about +Y from +Z (towards +X), pitch positive looking up.
+engine::Vec2 headingOf(const engine::Vec3& direction) {
+    const engine::Vec3 d = glm::normalize(direction);
+    return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)))};
 }
 
 }  // namespace
@@ -40,27 +38,38 @@ PlayerAim::PlayerAim(GameplayFixture& f, engine::Input& input, engine::ui::Event
                      int screenHeight)
     : f_(f), input_(input), events_(events), centre_(screenWidth * 0.5f, screenHeight * 0.5f) {}
 
-engine::kit::MouseAim& PlayerAim::aim() const {
-    engine::GameObject* player = f_.object("Player");
-    auto* aim = player ? player->getComponent<engine::kit::MouseAim>() : nullptr;
-    if (!aim) throw std::logic_error("the player has no mouse aim");
-    return *aim;
+engine::kit::LookSmoother& PlayerAim::look() const {
+    auto* smoother = f_.runtime().findObjectOfType<engine::kit::LookSmoother>();
+    if (!smoother) throw std::logic_error("the player has no look smoother");
+    return *smoother;
 }
 
-engine::Vec3 PlayerAim::eye() const {
-    engine::kit::MouseAim& a = aim();
-    return a.view ? a.view->transform().position() : a.transform().position();
+engine::kit::KitWeapon* PlayerAim::weapon() const {
+    engine::kit::WeaponRack* rack = f_.controller().player.get();
+    return rack ? rack->currentWeapon() : nullptr;
 }
 
-bool PlayerAim::turn(const engine::Vec3& point, bool pressFire) {
-    const Heading want = headingTo(eye(), point);
+// Shots leave from the weapon's view, the player's camera.
+const engine::Transform& PlayerAim::view() const {
+    engine::kit::KitWeapon* w = weapon();
+    if (!w) throw std::logic_error("no weapon in hand");
+    return w->view ? w->view->transform() : w->transform();
+}
+
+PlayerAim::Error PlayerAim::errorTo(const engine::Vec3& point) const {
+    const engine::Transform& v = view();
+    const engine::Vec2 want = headingOf(point - v.position());
+    const engine::Vec2 now = headingOf(v.forward());
+    return {wrapDegrees(want.x - now.x), want.y - now.y};
+}
+
+void PlayerAim::frame(const Error& turn, bool pressFire) {
     const float most = turnRate * f_.runtime().time().timeScale() * kStep;
-    const float yawError = wrapDegrees(want.yaw - aim().yaw());
-    const float pitchError = want.pitch - aim().pitch();
-    const float yaw = std::clamp(yawError, -most, most);
-    const float pitch = std::clamp(pitchError, -most, most);
-    // The window reports mouse movement with y growing downwards; looking down is positive.
-    input_.mouseMoved(centre_, {yaw / kDegreesPerPoint, pitch / kDegreesPerPoint});
+    const float yaw = std::clamp(turn.yaw, -most, most);
+    const float up = std::clamp(turn.pitchUp, -most, most);
+    const float perPoint = kLookPerPoint * look().sensitivity;
+    // The window reports mouse movement with y growing downwards; moving up looks up.
+    input_.mouseMoved(centre_, {yaw / perPoint, -up / perPoint});
     events_.push(engine::ui::PointerInput::mouseMove(centre_));
     if (pressFire) {
         input_.mouseButtonChanged(engine::MouseButton::Left, true);
@@ -72,10 +81,7 @@ bool PlayerAim::turn(const engine::Vec3& point, bool pressFire) {
         events_.push(engine::ui::PointerInput::mouseUp(centre_));
         f_.frames(1);
     }
-    return std::abs(yawError) <= most && std::abs(pitchError) <= most;
 }
-
-void PlayerAim::turnTowards(const engine::Vec3& point) { turn(point, false); }
 
 float PlayerAim::leadSeconds() const {
     const engine::Time& t = f_.runtime().time();
@@ -87,23 +93,22 @@ bool PlayerAim::shootAt(const std::function<std::optional<engine::Vec3>()>& poin
     const int frames = static_cast<int>(timeout / kStep);
     float steady = 0;
     for (int i = 0; i < frames; ++i) {
-        engine::kit::KitWeapon* weapon = aim().rack ? aim().rack->currentWeapon() : nullptr;
-        // The crosshair has rested on the target a moment: this frame's small correction and
-        // the click go together, as a hand finishing its aim pulls the trigger.
         const std::optional<engine::Vec3> at = point();
         if (!at) return false;
-        const bool fire = weapon && weapon->canFire() && steady >= reactionSeconds && wouldLand(*at);
-        const bool landed = turn(*at, fire);
-        if (fire && landed) return true;
-        steady = landed ? steady + kStep : 0;
+        const Error e = errorTo(*at);
+        const float most = turnRate * f_.runtime().time().timeScale() * kStep;
+        const bool lands = std::abs(e.yaw) <= most && std::abs(e.pitchUp) <= most;
+        const engine::kit::LookSmoother& l = look();
+        const bool settled = std::abs(l.recoilX()) < kSteadyRecoil && std::abs(l.recoilY()) < kSteadyRecoil;
+        engine::kit::KitWeapon* w = weapon();
+        // The crosshair has rested on the target a moment: this frame's small correction and
+        // the click go together, as a hand finishing its aim pulls the trigger.
+        const bool fire = lands && settled && steady >= reactionSeconds && w && w->canFire();
+        frame(e, fire);
+        if (fire) return true;
+        steady = lands && settled ? steady + kStep : 0;
     }
     return false;
-}
-
-bool PlayerAim::wouldLand(const engine::Vec3& point) const {
-    const Heading want = headingTo(eye(), point);
-    const float most = turnRate * f_.runtime().time().timeScale() * kStep;
-    return std::abs(wrapDegrees(want.yaw - aim().yaw())) <= most && std::abs(want.pitch - aim().pitch()) <= most;
 }
 
 void PlayerAim::click() {

@@ -6,10 +6,11 @@
 
 namespace engine {
 class Input;
-class GameObject;
+class Transform;
 namespace kit {
-class MouseAim;
-}
+class KitWeapon;
+class LookSmoother;
+}  // namespace kit
 namespace ui {
 class EventSystem;
 }
@@ -29,11 +30,9 @@ public:
     PlayerAim(GameplayFixture& f, engine::Input& input, engine::ui::EventSystem& events, int screenWidth,
               int screenHeight);
 
-    float turnRate = 150;       // degrees per second, a steady hand
+    float turnRate = 150;          // degrees per second, a steady hand
     float reactionSeconds = 0.2f;  // from the crosshair resting on the target to the click
 
-    // One frame of turning towards the point, no faster than `turnRate`.
-    void turnTowards(const engine::Vec3& point);
     // Turns onto the point (asked again every frame, so it may move; none once the target is
     // gone), holds it for the reaction time and clicks. False if no shot left within `timeout`
     // seconds.
@@ -45,12 +44,16 @@ public:
     float leadSeconds() const;
 
 private:
-    // One frame of turning towards the point, pressing the trigger in it when asked; whether the
-    // turn ended on the point.
-    bool turn(const engine::Vec3& point, bool pressFire);
-    bool wouldLand(const engine::Vec3& point) const;
-    engine::kit::MouseAim& aim() const;
-    engine::Vec3 eye() const;
+    struct Error {
+        float yaw, pitchUp;  // degrees the view must still turn
+    };
+    Error errorTo(const engine::Vec3& point) const;
+    // One frame: the mouse moves by at most a frame's turn towards the point, and the trigger is
+    // pressed in the same frame when asked.
+    void frame(const Error& turn, bool pressFire);
+    engine::kit::LookSmoother& look() const;
+    engine::kit::KitWeapon* weapon() const;
+    const engine::Transform& view() const;
 
     GameplayFixture& f_;
     engine::Input& input_;

@@ -9,7 +9,7 @@
 #include "level/ShippedLevel.h"
 #include "level/UIController.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/MouseAim.h"
+#include "platform/kit/player/DeviceInput.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
 #include "props/destruction.h"
@@ -88,7 +88,7 @@ TEST(ShippedDialogs, AContinueAfterTheTimeRanOutPlaysOnToTheEnd) {
     f.frames(1);
     EXPECT_FALSE(f.shown("HUD/GameOverDialog"));
     EXPECT_EQ(f.timeScale(), 1);
-    EXPECT_FALSE(f.object("Player")->getComponent<engine::kit::MouseAim>()->interfaceOpen());
+    EXPECT_FALSE(f.object("Controls")->getComponent<engine::kit::DeviceInput>()->interfaceOpen());
     f.seconds(70);  // past both thresholds again
     EXPECT_FALSE(LevelsController::isGameOver) << f.text("HUD/GameOverDialog/Panel/Reason");
     EXPECT_EQ(c.levelsStar, 1);

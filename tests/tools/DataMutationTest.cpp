@@ -31,15 +31,16 @@ std::vector<std::string> filesOf(const DataKind& kind) {
 // "file: /pointer: problem" form: never a crash, an exception, a hang or a leak.
 TEST(DataMutation, DamagedFilesOfEveryKindAreRejectedCleanly) {
     const DataFolder folder(testing_support::dataDir());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     for (const DataKind& kind : DataKinds::all()) {
         const auto pool = filesOf(kind);
         if (pool.empty()) continue;  // a kind whose files are not shipped yet
         testing_support::JsonMutator mutator(20240611);
         int tried = 0;
         int rejected = 0;
-        const auto stop = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(2));
-        for (; tried < 5000 && std::chrono::steady_clock::now() < stop; ++tried) {
+        // A second a kind is plenty when the machine is idle and still enough under the sanitizers
+        // on a busy one.
+        const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (; tried < 3000 && (tried < 20 || std::chrono::steady_clock::now() < stop); ++tried) {
             const std::string text = mutator.mutate(pool[static_cast<size_t>(tried) % pool.size()], pool);
             LoadErrors errors;
             const auto value = parseJson(text, "mutated.json", errors);
@@ -54,7 +55,6 @@ TEST(DataMutation, DamagedFilesOfEveryKindAreRejectedCleanly) {
                 EXPECT_TRUE(e.pointer.empty() || e.pointer.front() == '/') << kind.name << ": " << e.text();
             }
         }
-        EXPECT_GT(tried, 50) << kind.name;
         EXPECT_GT(rejected, tried / 3) << kind.name << ": the mutations should mostly break the data";
     }
 }

@@ -92,8 +92,15 @@ int App::prepareFolders() {
         return exitUsage;
     }
     if (const std::string problem = prepareDataDirectory(dataDirectory_); !problem.empty()) {
-        Log::error("data directory '" + dataDirectory_.string() + "' is not writable: " + problem);
-        return exitUsage;
+        // A full or read-only folder still holds the player's progress: play on with what it
+        // reads, saving in memory until the disk takes writes again (the store says so once).
+        std::error_code ec;
+        if (!fs::is_directory(dataDirectory_, ec)) {
+            Log::error("data directory '" + dataDirectory_.string() + "' is not writable: " + problem);
+            return exitUsage;
+        }
+        Log::warning("data directory '" + dataDirectory_.string() + "' is not writable: " + problem +
+                     "; progress cannot be saved while it stays so");
     }
     return exitSuccess;
 }
@@ -141,7 +148,12 @@ int App::run() {
     else
         runHeadless();
     shutdown();
-    return exitSuccess;
+    return exitCode_;
+}
+
+void App::fail(const std::string& reason) {
+    Log::error(reason);
+    exitCode_ = exitFailure;
 }
 
 bool App::finished() const {

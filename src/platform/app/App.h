@@ -43,8 +43,12 @@ public:
     // the exit code, the reason having been logged.
     int start(std::span<const Module> modules = {});
     // Runs frames until the game quits (or a quit signal or the window's close), or until
-    // `--frames` frames have run, then shuts down. Call after a successful `start`.
+    // `--frames` frames have run, then shuts down. Call after a successful `start`. `exitSuccess`
+    // unless something asked for with the command line could not be done (see `fail`).
     int run();
+    // Logs why and makes the run end with `exitFailure`, e.g. when the --screenshot file cannot
+    // be written. The run itself goes on to its end.
+    void fail(const std::string& reason);
     // Tells the components the app quits, writes analytics, flushes and closes the saved
     // progress, closes the window. Also done by the destructor.
     void shutdown();
@@ -77,6 +81,7 @@ private:
     bool prefsInstalled_ = false;
     bool started_ = false;
     int frames_ = 0;
+    int exitCode_ = exitSuccess;
 };
 
 }  // namespace engine::app

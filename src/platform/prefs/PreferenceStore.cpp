@@ -103,9 +103,25 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
         result = PrefsDatabase::open(file, entries);
     }
     if (result.status != PrefsDatabase::OpenStatus::Ok) {
-        Log::error("cannot open preferences file " + name + " (" + result.problem +
-                   "); settings will not be saved this run");
-        return inMemory();
+        // A read-only or full folder: the save may still be read, and the folder may take writes
+        // again later (space freed, remounted). A path that is no file at all stays in memory.
+        std::error_code ignored;
+        const bool exists = present(file);
+        entries.clear();
+        const bool readable = exists && fs::is_regular_file(file, ignored) &&
+                              PrefsDatabase::read(file, entries).status == PrefsDatabase::OpenStatus::Ok;
+        if (!readable && (exists || !fs::is_directory(file.parent_path().empty() ? "." : file.parent_path(), ignored))) {
+            Log::error("cannot open preferences file " + name + " (" + result.problem +
+                       "); settings will not be saved this run");
+            return inMemory();
+        }
+        Log::warning("cannot write preferences file " + name + " (" + result.problem + "); " +
+                     (readable ? "progress is read from it and " : "") +
+                     "changes are kept in memory until the disk takes them");
+        auto store = std::make_unique<PreferenceStore>(Passkey{}, file, nullptr, std::move(entries));
+        store->waitingForFile_ = true;
+        store->savesFailing_ = true;
+        return store;
     }
     return std::make_unique<PreferenceStore>(Passkey{}, file, std::move(result.database), std::move(entries));
 }
@@ -161,24 +177,54 @@ void PreferenceStore::deleteKey(std::string_view key) {
 void PreferenceStore::deleteAll() {
     entries_.clear();
     dirty_.clear();
-    if (database_) clearPending_ = true;
+    if (tracksWrites()) clearPending_ = true;
 }
 
 void PreferenceStore::markDirty(std::string_view key) {
-    if (database_ && !dirty_.contains(key)) dirty_.emplace(key);
+    if (tracksWrites() && !dirty_.contains(key)) dirty_.emplace(key);
 }
 
 bool PreferenceStore::flush() {
     if (!hasPendingWrites()) return true;
+    if (!database_ && !reconnect()) return false;
     if (!writePending()) {
         database_->rollback();
-        Log::error("cannot save preferences to " + file_.string() + ": " + database_->lastError() +
-                   "; will try again at the next save");
+        reportFailure(database_->lastError());
+        // A connection that met a read-only or vanished file stays refused; the next flush opens
+        // the file afresh and writes everything this store holds.
+        database_.reset();
+        waitingForFile_ = true;
         return false;
     }
     dirty_.clear();
     clearPending_ = false;
+    if (savesFailing_) {
+        savesFailing_ = false;
+        Log::info("preferences are saved to " + file_.string() + " again");
+    }
     return true;
+}
+
+// The file takes writes again: what this store holds was read from it and changed since, so it
+// replaces the file's rows as a whole.
+bool PreferenceStore::reconnect() {
+    PrefEntries onDisk;
+    auto result = PrefsDatabase::open(file_, onDisk);
+    if (result.status != PrefsDatabase::OpenStatus::Ok) {
+        reportFailure(result.problem);
+        return false;
+    }
+    database_ = std::move(result.database);
+    waitingForFile_ = false;
+    clearPending_ = true;
+    for (const auto& entry : entries_) markDirty(entry.first);
+    return true;
+}
+
+void PreferenceStore::reportFailure(const std::string& problem) {
+    if (savesFailing_) return;
+    savesFailing_ = true;
+    Log::error("cannot save preferences to " + file_.string() + ": " + problem + "; will try again at the next save");
 }
 
 bool PreferenceStore::writePending() {

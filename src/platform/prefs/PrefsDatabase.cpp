@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -89,6 +90,56 @@ PrefsDatabase::OpenResult PrefsDatabase::open(const std::filesystem::path& file,
     auto database = std::make_unique<PrefsDatabase>(Passkey{}, std::move(connection));
     OpenResult result = database->prepareFile(entries);
     if (result.status == OpenStatus::Ok) result.database = std::move(database);
+    return result;
+}
+
+namespace {
+
+// "file:" URI of a path, for opening options; everything but unreserved characters escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+}  // namespace
+
+PrefsDatabase::OpenResult PrefsDatabase::read(const std::filesystem::path& file, PrefEntries& entries) {
+    // A plain read-only connection still sees commits left in the journal; where even that needs
+    // files it cannot make, an immutable one reads the main file alone.
+    OpenResult result;
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const std::string uri = fileUri(file, query);
+        int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Connection connection(raw);
+        if (code != SQLITE_OK) {
+            result = {nullptr, damaged(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable,
+                      raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)};
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        PrefsDatabase reader(Passkey{}, std::move(connection));
+        PrefEntries found;
+        bool hasTable = false;
+        result = reader.check();
+        if (result.status == OpenStatus::Ok) result = reader.checkLayout(hasTable);
+        if (result.status == OpenStatus::Ok && hasTable) result = reader.load(found);
+        if (result.status == OpenStatus::Ok) {
+            entries = std::move(found);
+            return {};
+        }
+        if (result.status == OpenStatus::NotAStore) return result;
+    }
     return result;
 }
 

@@ -31,6 +31,11 @@ public:
     // Opens or creates the file, checks it and reads every entry into `entries`.
     static OpenResult open(const std::filesystem::path& file, PrefEntries& entries);
 
+    // Reads the entries of a store that cannot be opened for writing (a read-only or full folder,
+    // where the journal files cannot be made) without changing anything on disk. The result never
+    // holds a database: status Ok means `entries` were read.
+    static OpenResult read(const std::filesystem::path& file, PrefEntries& entries);
+
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
@@ -27,8 +29,9 @@ bool writePng(const Image& image, const std::filesystem::path& file, std::string
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
+    errno = 0;
     if (!stbi_write_png(file.string().c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
-        error = "cannot write " + file.string();
+        error = "cannot write " + file.string() + (errno ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
     return true;

@@ -47,10 +47,14 @@ app::Module module(std::filesystem::path screenshot) {
             });
         }
         if (!screenshot.empty()) {
+            // Asked for on the command line, so a picture that cannot be written fails the run.
             const std::int64_t lastFrame = app.options().frames.value_or(1);
-            runtime.addHook(FramePhase::Input, [&runtime, screenshot, lastFrame] {
+            runtime.addHook(FramePhase::Dispatch, [&runtime, &app, screenshot, lastFrame] {
                 if (runtime.time().frameCount() != lastFrame) return;
-                if (auto* r = runtime.services().find<Renderer>()) r->requestScreenshot(screenshot);
+                std::string error = "no renderer";
+                auto* r = runtime.services().find<Renderer>();
+                if (r && r->saveScreenshot(screenshot, error)) Log::info("Screenshot saved: " + screenshot.string());
+                else app.fail("--screenshot: " + error);
             });
         }
     };

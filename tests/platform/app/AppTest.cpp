@@ -22,6 +22,7 @@
 #include "platform/app/Window.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -200,6 +201,27 @@ TEST_F(AppTest, StartUpProblemsAreNamedAndGiveTheirExitCodes) {
         EXPECT_EQ(record.updates, 0) << c.what;
         options = saved;
     }
+}
+
+// A full phone or a read-only folder: the player keeps their progress on screen and plays on.
+TEST_F(AppTest, AReadOnlyDataDirectoryWithASaveStillPlays) {
+    std::filesystem::create_directories(tmp / "saves");
+    PreferenceStore::open(tmp / "saves" / "prefs.db")->setInt("PlayerTotalCash", 1234);
+    testing_support::ReadOnlyFolder readOnly(tmp / "saves");
+    if (!readOnly.active()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+    options.frames = 2;
+    int cash = 0;
+    bool failing = false;
+    EXPECT_EQ(runApp({[&](App&) {
+                  cash = Prefs::store().getInt("PlayerTotalCash");
+                  failing = Prefs::store().savesFailing();
+              }}),
+              exitSuccess);
+    EXPECT_EQ(record.updates, 2);
+    EXPECT_EQ(cash, 1234);
+    EXPECT_TRUE(failing);
+    EXPECT_EQ(log.count("cannot write preferences file"), 1);
+    EXPECT_TRUE(log.contains("progress cannot be saved while it stays so"));
 }
 
 TEST_F(AppTest, AStartSceneThatFailsToBuildEndsTheRun) {

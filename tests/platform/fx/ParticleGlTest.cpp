@@ -10,6 +10,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/GlParticlePass.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshAssets.h"
 #include "platform/render/MeshRenderer.h"
@@ -217,6 +218,37 @@ TEST_F(ParticleGlTest, TheEffectsSceneShowsEveryEffectAndCleansUp) {
         EXPECT_EQ(runtime.find(oneShot), nullptr) << oneShot << " removes itself when done";
     EXPECT_NE(runtime.find("Barrel Fire"), nullptr);
     runtime.services().remove<ParticleRenderer>();
+}
+
+// Desktop GL takes shaders a phone's GL ES 3.0 would refuse: the particle pass compiles and
+// draws every shape on an ES context too.
+TEST(ParticleGlEs, TheParticleShadersWorkOnGlEs3) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    render_test::keepGraphicsDriverLoaded();
+    EXPECT_FALSE(epoxy_is_desktop_gl());
+    {
+        render::GlParticlePass pass;
+        render::ParticleDrawList list;
+        list.instances.resize(5);
+        for (int shape = 0; shape < 5; ++shape)
+            list.batches.push_back({ParticleMaterial{static_cast<ParticleShape>(shape), shape % 2 ? ParticleBlend::Additive : ParticleBlend::Alpha},
+                                    static_cast<std::uint32_t>(shape), 1});
+        render::ViewSetup view;
+        view.viewport = {0, 0, 64, 64};
+        pass.draw(view, list);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

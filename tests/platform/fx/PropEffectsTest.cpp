@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,10 +13,12 @@
 #include "level/LevelsController.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/kit/KitWeapon.h"
+#include "platform/kit/player/LookSmoother.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/render/Renderer.h"
@@ -89,7 +92,15 @@ protected:
         }
     }
 
-    GameObject& eye() { return *f.object("Player/Main Camera"); }
+    GameObject& eye() { return *f.object("View Pivot/Main Camera"); }
+    // Turns the view onto the point now, and the look with it so the next frames keep it there.
+    void aimAt(const Vec3& point) {
+        eye().transform().lookAt(point);
+        const Vec3 d = glm::normalize(point - eye().transform().position());
+        auto* look = f.object("View Pivot")->getComponent<kit::LookSmoother>();
+        look->setYaw(glm::degrees(std::atan2(d.x, d.z)));
+        look->setPitch(glm::degrees(std::asin(d.y)));
+    }
     kit::KitWeapon& weapon() {
         kit::KitWeapon* w = f.controller().player->currentWeapon();
         if (!w) throw std::logic_error("no weapon in hand");
@@ -125,10 +136,21 @@ TEST_F(PropEffects, BreakingEachPropKindShowsItsEffect) {
         kit::KitWeapon& w = weapon();
         for (int guard = 0; !w.canFire() && guard < 300; ++guard) f.frames(1);
         w.spread = 0;
-        eye().transform().lookAt(colliderCentre(prop));
+        aimAt(colliderCentre(prop));
         PhysicsWorld::of(f.runtime()).syncTransforms();
         const Image before = frame();
         ASSERT_TRUE(w.fire());
+        const Image shot = frame();
+        if (&c == &cases[0]) {
+            keep("shot-muzzle-flash.png");
+            const GameObject& flash = *w.muzzleFlash;
+            const Transform* weaponView = eye().transform().find("Weapon Camera");
+            ASSERT_NE(weaponView, nullptr);
+            const Camera& weaponCamera = *weaponView->gameObject().getComponent<Camera>();
+            const Vec3 s = weaponCamera.worldToScreenPoint(flash.transform().position());
+            EXPECT_GT(changeAround(before, shot, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y), 6), 0.3f)
+                << "the muzzle flashes with the shot";
+        }
         f.seconds(c.after);
         const Image after = frame();
         const std::string name = std::filesystem::path(c.prefab).filename().string();

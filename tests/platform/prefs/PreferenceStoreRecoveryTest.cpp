@@ -1,13 +1,16 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include "engine/Log.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 using engine::LogCapture;
@@ -180,6 +183,10 @@ TEST(PreferenceStoreRecovery, FailedFlushIsReportedAndKeepsTheWritesForTheNextOn
         EXPECT_FALSE(store->flush());
         EXPECT_EQ(log.errorCount(), 1);
         EXPECT_TRUE(log.contains(file.string()));
+        EXPECT_TRUE(store->savesFailing());
+        store->setInt("later", 3);
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(log.errorCount(), 1) << "one error for a spell of failing saves";
     }
     EXPECT_TRUE(store->hasPendingWrites());
     EXPECT_EQ(store->getInt("pending"), 2);
@@ -187,9 +194,53 @@ TEST(PreferenceStoreRecovery, FailedFlushIsReportedAndKeepsTheWritesForTheNextOn
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->savesFailing());
     auto reopened = PreferenceStore::open(file);
     EXPECT_EQ(reopened->getInt("pending"), 2);
+    EXPECT_EQ(reopened->getInt("later"), 3);
     EXPECT_FALSE(reopened->hasKey("kept"));
+}
+
+// A read-only folder (or one too full for SQLite's journal files beside the save): the save is
+// read, the player is warned once, and every write waits in memory until the folder takes it.
+TEST(PreferenceStoreRecovery, ASaveThatCannotBeWrittenIsReadAndSavedWhenTheDiskTakesWritesAgain) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    {
+        auto first = PreferenceStore::open(file);
+        first->setInt("Coins", 5);
+        first->setString("Level0Status", "Unlocked");
+    }
+    std::optional<testing_support::ReadOnlyFolder> readOnly(dir.path());
+    if (!readOnly->active()) GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+    LogCapture log;
+    auto store = PreferenceStore::open(file);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == engine::LogLevel::Warning; }), 1);
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_TRUE(log.contains("progress is read from it"));
+    EXPECT_EQ(store->getInt("Coins"), 5);
+    EXPECT_EQ(store->getString("Level0Status"), "Unlocked");
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(store->savesFailing());
+
+    store->setInt("Coins", 9);
+    store->deleteKey("Level0Status");
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->hasPendingWrites());
+    EXPECT_EQ(log.errorCount(), 0) << "warned once already";
+    EXPECT_EQ(movedAside(dir), std::vector<fs::path>{}) << "a save that cannot be written is not damaged";
+
+    readOnly.reset();
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->savesFailing());
+    EXPECT_TRUE(log.contains("saved to " + file.string() + " again"));
+    store.reset();
+    auto reopened = PreferenceStore::open(file);
+    EXPECT_EQ(reopened->getInt("Coins"), 9);
+    EXPECT_FALSE(reopened->hasKey("Level0Status"));
 }
 
 }  // namespace

@@ -57,14 +57,19 @@ void LookSmoother::update() {
     pointer_ = Vec2(0);
     if (dt <= 0 || scale <= 0) return;
 
+    // A finger's drag is eased over `smoothTime` (a touch is jittery); the mouse and the
+    // controller turn the view at once, as a desktop player expects.
+    const float previousYaw = yaw_;
     if (in) {
-        const Vec2 turn = Vec2(in->lookX, in->lookY) + in->device.look;
-        targetYaw_ += turn.x * sensitivity * scale;
-        targetPitch_ = std::clamp(targetPitch_ + turn.y * sensitivity * scale, minPitch, maxPitch);
+        const Vec2 eased = Vec2(in->lookX, in->lookY) * sensitivity * scale;
+        const Vec2 direct = in->device.look * sensitivity * scale;
+        targetYaw_ += eased.x + direct.x;
+        targetPitch_ = std::clamp(targetPitch_ + eased.y + direct.y, minPitch, maxPitch);
+        yaw_ += direct.x;
+        pitch_ = std::clamp(pitch_ + direct.y, minPitch, maxPitch);
         in->lookX = in->lookY = 0;
         in->device.look = Vec2(0);
     }
-    const float previousYaw = yaw_;
     const float blend = smoothTime > 0 ? 1 - std::exp(-dt / smoothTime) : 1;
     yaw_ += (targetYaw_ - yaw_) * blend;
     pitch_ += (targetPitch_ - pitch_) * blend;

@@ -39,6 +39,9 @@ public:
 
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
+    // Where the smoothing is heading: every look value so far, applied.
+    float targetYaw() const { return targetYaw_; }
+    float targetPitch() const { return targetPitch_; }
     void setYaw(float degrees);
     void setPitch(float degrees);
     float recoilX() const { return recoilX_; }
