@@ -49,13 +49,13 @@ def write_scene(write, obj, renderer, ray_mask):
     def point(name, ident, position, rotation=(0, 0, 0)):
         return obj(name, id=ident, position=position, rotation=rotation)
 
-    def weapon(name, ident, component, fields, animation, model_children, extra_children=(), pose=None):
+    def weapon(name, ident, component, fields, animation, model_children, extra_children=(), pose=None, scale=0.55):
         pose = pose or {}
         f = {
-            "normalposition": pose.get("normal", [0.11, -0.105, 0.5]),
-            "aimposition": pose.get("aim", [0, -0.052, 0.42]),
-            "retractPos": pose.get("retract", [0.2, -0.45, 0.3]),
-            "runposition": pose.get("run", [0.16, -0.14, 0.45]),
+            "normalposition": pose.get("normal", [0.07, -0.075, 0.28]),
+            "aimposition": pose.get("aim", [0, -0.032, 0.12]),
+            "retractPos": pose.get("retract", [0.12, -0.3, 0.15]),
+            "runposition": pose.get("run", [0.1, -0.1, 0.24]),
             "player": "#player", "recoilCamera": "#eye", "weaponcamera": "#weaponCamera",
             "meleeweapon": "#meleeHand", "grenadethrower": "#grenadeHand",
             "myAudioSource": "#" + ident, "readyAnim": animation[0], "hideAnim": animation[1],
@@ -68,9 +68,9 @@ def write_scene(write, obj, renderer, ray_mask):
         return obj(name, id=ident, active=False, position=f["normalposition"], components={
             "Animation": {"playAutomatically": False, "clips": animation},
             "AudioSource": source(), component: f},
-            children=[obj("Model", children=model_children)] + extra)
+            children=[obj("Model", scale=(scale, scale, scale), children=model_children)] + extra)
 
-    hands_long = [part("Left Hand", PARTS + "hand", (-0.035, -0.03, 0.2), (10, 20, 70)),
+    hands_long = [part("Left Hand", PARTS + "hand", (-0.035, -0.03, 0.2), (-35, 30, 60)),
                   part("Right Hand", PARTS + "grip_hand", (0.0, -0.06, -0.12), (0, 0, 0))]
 
     kar98 = weapon(
@@ -87,13 +87,14 @@ def write_scene(write, obj, renderer, ray_mask):
             "shell": "weapons/casing", "shellPos": "#kar98Shell", "shellejectdelay": 0.3,
             "muzzle": "#kar98Muzzle", "muzzlesmoke": "#kar98Smoke", "clipShell": "#kar98Clip"},
         clips("kar98", ["ready", "hide", "fire", "bolt", "toreload", "reloadonce", "reloadlast", "reload"]),
-        [part("Body", "meshes/weapons/kar98"),
+        [part("Body", "meshes/weapons/springfield"),
+         part("Scope", PARTS + "scope_tube", (0, 0.085, 0.05)),
          part("Bolt", PARTS + "bolt", (0.0, 0.035, -0.02)),
          part("Clip", PARTS + "stripper_clip", (0.0, 0.04, -0.03), id="kar98Clip"),
          *hands_long,
          flash((0, 0.033, 0.6), "kar98Muzzle"), smoke((0, 0.033, 0.6), "kar98Smoke"),
          point("Shell Point", "kar98Shell", (0.03, 0.05, 0.0), (0, 90, 0))],
-        pose={"aim": [0, -0.075, 0.3]})
+        pose={"aim": [0, -0.047, -0.01]})
 
     springfield = weapon(
         "Springfield", "springfield", "springfield", {
@@ -113,11 +114,11 @@ def write_scene(write, obj, renderer, ray_mask):
          part("Bolt", PARTS + "bolt", (0.0, 0.035, -0.02)),
          part("Front Sight", PARTS + "iron_sight", (0, 0.04, 0.57)),
          part("Rear Sight", PARTS + "rear_sight", (0, 0.045, 0.12)),
-         part("Clip", PARTS + "stripper_clip", (0.0, 0.04, -0.03)),
+         part("Clip", PARTS + "stripper_clip", (0.0, 0.01, -0.03)),
          *hands_long,
          flash((0, 0.033, 0.6), "springfieldMuzzle"), smoke((0, 0.033, 0.6), "springfieldSmoke"),
          point("Shell Point", "springfieldShell", (0.03, 0.05, 0.0), (0, 90, 0))],
-        pose={"aim": [0, -0.0515, 0.36]})
+        pose={"aim": [0, -0.036, 0.13]})
 
     trenchgun = weapon(
         "Trench Gun", "trenchgun", "trenchgun", {
@@ -136,13 +137,13 @@ def write_scene(write, obj, renderer, ray_mask):
         [part("Body", "meshes/weapons/trenchgun"),
          part("Pump", PARTS + "pump", (0, 0.015, 0.3)),
          part("Front Sight", PARTS + "iron_sight", (0, 0.052, 0.58), scale=(0.6, 0.6, 0.6)),
-         part("Left Hand", PARTS + "hand", (-0.03, -0.02, 0.3), (10, 20, 70)),
+         part("Left Hand", PARTS + "hand", (-0.03, -0.02, 0.3), (-35, 30, 60)),
          part("Right Hand", PARTS + "grip_hand", (0.0, -0.06, -0.12)),
          part("Hand Shell", PARTS + "shotshell", (0.0, -0.03, 0.08), (0, 0, 0), id="trenchgunHandShell",
               active=False),
          flash((0, 0.04, 0.6), "trenchgunMuzzle"), smoke((0, 0.04, 0.6), "trenchgunSmoke"),
          point("Shell Point", "trenchgunShell", (0.03, 0.05, 0.02), (0, 90, 0))],
-        pose={"aim": [0, -0.062, 0.38], "normal": [0.11, -0.11, 0.46]})
+        pose={"aim": [0, -0.048, 0.15]})
 
     belt = [part(f"Round {i}", PARTS + "belt_round", (-0.04 - 0.018 * i, 0.01 - 0.012 * i * i, 0.1),
                  (0, 0, 90 - 8 * i), id=f"mgBullet{i}") for i in range(1, 6)]
@@ -158,18 +159,18 @@ def write_scene(write, obj, renderer, ray_mask):
             **{f"bullet{i}": f"#mgBullet{i}" for i in range(1, 6)}},
         clips("mg42", ["ready", "hide", "fire", "reload", "reload2"]),
         [part("Body", "meshes/weapons/mg42"),
-         part("Cover", PARTS + "shield_window", (0, 0.07, 0.02), scale=(1.2, 0.5, 3)),
+         part("Cover", PARTS + "shield_window", (0, 0.062, 0.02), scale=(1.2, 0.25, 3)),
          part("Belt Box", PARTS + "belt_box", (-0.13, -0.09, 0.1)),
          part("Bipod Left", PARTS + "bipod_leg", (-0.03, 0.0, 0.62), (-25, 0, -18)),
          part("Bipod Right", PARTS + "bipod_leg", (0.03, 0.0, 0.62), (-25, 0, 18)),
          part("Front Sight", PARTS + "iron_sight", (0, 0.06, 0.6)),
          part("Rear Sight", PARTS + "rear_sight", (0, 0.065, 0.2)),
          *belt,
-         part("Left Hand", PARTS + "hand", (-0.05, 0.03, 0.05), (0, 30, 80)),
+         part("Left Hand", PARTS + "hand", (-0.06, -0.05, 0.1), (-35, 30, 60)),
          part("Right Hand", PARTS + "grip_hand", (0.0, -0.07, -0.05)),
          flash((0, 0.025, 0.78), "mg42Muzzle"), smoke((0, 0.025, 0.78), "mg42Smoke"),
          point("Shell Point", "mg42Shell", (0.02, -0.03, 0.1), (90, 0, 0))],
-        pose={"normal": [0.12, -0.13, 0.48], "aim": [0, -0.081, 0.4]})
+        pose={"normal": [0.08, -0.075, 0.28], "aim": [0, -0.047, 0.17]})
 
     def pistol(side, x):
         s = "left" if side == "Left" else "right"
@@ -193,8 +194,8 @@ def write_scene(write, obj, renderer, ray_mask):
             "muzzleLeft": "#akimboMuzzleLeft", "muzzlesmokeleft": "#akimboSmokeLeft",
             "muzzleRight": "#akimboMuzzleRight", "muzzlesmokeright": "#akimboSmokeRight"},
         clips("akimbo", ["ready", "hide", "fire1", "fire2", "reload"]),
-        [pistol("Left", -0.1), pistol("Right", 0.1)],
-        pose={"normal": [0, -0.12, 0.36], "aim": [0, -0.09, 0.32], "run": [0, -0.16, 0.32]})
+        [pistol("Left", -0.16), pistol("Right", 0.16)],
+        pose={"normal": [0, -0.07, 0.3], "aim": [0, -0.055, 0.26], "run": [0, -0.1, 0.26]}, scale=0.5)
 
     panzershreck = weapon(
         "Panzerschreck", "panzershreck", "panzershreck", {
@@ -206,24 +207,24 @@ def write_scene(write, obj, renderer, ray_mask):
         clips("panzershreck", ["ready", "hide", "fire", "reload"]),
         [part("Body", "meshes/weapons/panzerschreck"),
          part("Rocket", PARTS + "rocket_head", (0, 0.03, 0.6)),
-         part("Left Hand", PARTS + "hand", (-0.04, -0.03, 0.25), (0, 20, 70)),
+         part("Left Hand", PARTS + "hand", (-0.04, -0.03, 0.25), (-35, 30, 60)),
          part("Right Hand", PARTS + "grip_hand", (0, -0.08, 0.05)),
          flash((0, 0.03, -0.46), "panzershreckMuzzle"),
          smoke((0, 0.03, 0.72), "panzershreckSmoke"),
          point("Rocket Point", "rocketPoint", (0, 0.03, 0.8))],
-        pose={"normal": [0.13, -0.1, 0.35], "aim": [0.06, -0.05, 0.3], "run": [0.18, -0.14, 0.3]})
+        pose={"normal": [0.16, -0.08, 0.25], "aim": [0.1, -0.125, 0.22], "run": [0.18, -0.12, 0.22]})
 
-    spade = obj("Shovel", id="shovel", active=False, position=[0.16, -0.2, 0.42], rotation=None, components={
+    spade = obj("Shovel", id="shovel", active=False, position=[0.11, -0.13, 0.28], components={
         "Animation": {"playAutomatically": False, "clips": clips("shovel", ["ready", "hide", "swing1", "swing2"])},
         "AudioSource": source(),
         "shovel": {
-            "normalposition": [0.16, -0.2, 0.42], "retractPos": [0.25, -0.5, 0.3], "runposition": [0.2, -0.25, 0.4],
+            "normalposition": [0.11, -0.13, 0.28], "retractPos": [0.15, -0.35, 0.15], "runposition": [0.13, -0.16, 0.25],
             "player": "#player", "myAudioSource": "#shovel", "fireAudioSource": "#shovel",
             "fireSounds": [c for c in (SOUND("swing_1"), SOUND("swing_2")) if c], "readySound": SOUND("weapon_ready"),
             "fireAnims": clips("shovel", ["swing1", "swing2"]), "readyAnim": ANIM + "shovel_ready",
             "hideAnim": ANIM + "shovel_hide", "rayfirer": "#rayOrigin", "grenadethrower": "#grenadeHand",
             "meleeweapon": "#meleeHand", "weaponcamera": "#weaponCamera"}},
-        children=[obj("Model", children=[
+        children=[obj("Model", scale=(0.6, 0.6, 0.6), children=[
             part("Spade", PARTS + "shovel", (0, 0, 0.05), (-35, 0, 10)),
             part("Hand", PARTS + "grip_hand", (0, -0.03, -0.13), (-35, 0, 10))])])
 
@@ -231,15 +232,15 @@ def write_scene(write, obj, renderer, ray_mask):
         "Animation": {"playAutomatically": False, "clip": ANIM + "melee_strike"},
         "meleeWeapon": {"attackSound": SOUND("melee_swing"), "myAudioSource": "#meleeHand",
                         "attackAnim": ANIM + "melee_strike", "rayfirer": "#rayOrigin", "firedelay": 0.2}},
-        children=[obj("Model", position=(0.1, -0.25, 0.1), children=[
+        children=[obj("Model", position=(0.1, -0.25, 0.1), scale=(0.6, 0.6, 0.6), children=[
             part("Fist", PARTS + "grip_hand", (0, 0, 0), (-20, 0, 0))])])
-    grenade_hand = obj("Grenade Hand", id="grenadeHand", active=False, position=(0.1, -0.05, 0.6), components={
+    grenade_hand = obj("Grenade Hand", id="grenadeHand", active=False, position=(0.05, -0.02, 0.45), components={
         "AudioSource": source(),
         "Animation": {"playAutomatically": False, "clip": ANIM + "grenade_throw"},
         "thrower": {"throwforce": 320, "ejectdelay": 0.6, "projectile": "weapons/grenade",
                     "throwSound": SOUND("grenade_throw"), "myAudioSource": "#grenadeHand",
                     "throwAnim": ANIM + "grenade_throw", "player": "#player"}},
-        children=[obj("Model", position=(0.1, -0.3, 0.2), children=[
+        children=[obj("Model", position=(0.1, -0.3, 0.2), scale=(0.6, 0.6, 0.6), children=[
             part("Hand", PARTS + "grip_hand", (0, 0, 0)),
             part("Grenade", PARTS + "stick_grenade", (0, 0.03, 0.02), (-80, 0, 0))])])
 
@@ -328,7 +329,7 @@ def environment(obj, renderer):
             children=[obj("Visual", components=renderer("meshes/weapons/parts/gel_dummy"))]),
     ]
     # Crates and barrels down the lanes; a stack to blow apart.
-    crates = [(-9, 6), (-8.2, 6.1), (-8.6, 7.1), (-3, 11), (1, 16), (6.5, 13), (11, 6), (-11, 20), (8, 30)]
+    crates = [(-1.5, 5), (-9, 6), (-8.2, 6.1), (-8.6, 7.1), (-3, 11), (1, 16), (6.5, 13), (11, 6), (-11, 20), (8, 30)]
     for x, z in crates:
         out.append({"prefab": "weapons/crate", "position": [x, 0, z]})
     out.append({"prefab": "weapons/crate", "position": [-8.6, 0.9, 6.5]})

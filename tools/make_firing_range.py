@@ -59,6 +59,18 @@ def meshes():
              "position": [0, 0, 0.146], "material": 1},
             {"shape": "box", "size": [0.012, 0.02, 0.012], "position": [0, -0.02, 0.06]},
             {"shape": "box", "size": [0.012, 0.02, 0.012], "position": [0, -0.02, -0.06]}]),
+        # A tube to look through, with a reticle at its far end.
+        "scope_tube": mesh([STEEL, "#0b0b0b"], [
+            {"shape": "lathe", "segments": 20, "rotation": [90, 0, 0],
+             "profile": [[0.0125, -0.13], [0.016, -0.13], [0.016, 0.13], [0.0125, 0.13], [0.0125, -0.13]]},
+            {"shape": "lathe", "segments": 20, "rotation": [90, 0, 0], "position": [0, 0, 0.12],
+             "profile": [[0.0125, -0.025], [0.021, -0.025], [0.021, 0.025], [0.0125, 0.025], [0.0125, -0.025]]},
+            {"shape": "lathe", "segments": 20, "rotation": [90, 0, 0], "position": [0, 0, -0.11],
+             "profile": [[0.0125, -0.02], [0.019, -0.02], [0.019, 0.02], [0.0125, 0.02], [0.0125, -0.02]]},
+            {"shape": "box", "size": [0.025, 0.0005, 0.0005], "position": [0, 0, 0.14], "material": 1},
+            {"shape": "box", "size": [0.0005, 0.0125, 0.0005], "position": [0, -0.006, 0.14], "material": 1},
+            {"shape": "box", "size": [0.012, 0.02, 0.012], "position": [0, -0.02, 0.06]},
+            {"shape": "box", "size": [0.012, 0.02, 0.012], "position": [0, -0.02, -0.06]}]),
         "stripper_clip": mesh([STEEL, BRASS], [
             {"shape": "box", "size": [0.012, 0.004, 0.05]},
             {"shape": "box", "size": [0.01, 0.03, 0.045], "position": [0, 0.017, 0], "material": 1}]),
@@ -255,8 +267,8 @@ def animations():
     # Twin pistols: each gun kicks on its own.
     p = "akimbo"
     clips += [ready(p, 0.6), hide(p, 0.35),
-              clip(f"{p}_fire1", 0.18, *gun_kick("Model/Left", 0.18, (-0.1, 0, 0))),
-              clip(f"{p}_fire2", 0.18, *gun_kick("Model/Right", 0.18, (0.1, 0, 0))),
+              clip(f"{p}_fire1", 0.18, *gun_kick("Model/Left", 0.18, (-0.16, 0, 0))),
+              clip(f"{p}_fire2", 0.18, *gun_kick("Model/Right", 0.18, (0.16, 0, 0))),
               clip(f"{p}_reload", 1.8,
                    curve("Model/Left", "rotation", [(0, (0, 0, 0)), (0.2 * 1.8, (50, 0, 40)), (0.8 * 1.8, (50, 0, 40)),
                                                     (1.8, (0, 0, 0))]),

@@ -64,7 +64,7 @@ void Behaviour::invokeRepeating(std::string_view method, float delay, float repe
         Log::error("Trying to Invoke method: " + typeName() + "." + std::string(method) + " couldn't be called.");
         return;
     }
-    runtime().delayedCalls().add(*this, std::string(method), delay, repeatRate);
+    runtime().delayedCalls().add(*this, method, delay, repeatRate);
 }
 
 void Behaviour::cancelInvoke() { runtime().delayedCalls().cancel(*this); }

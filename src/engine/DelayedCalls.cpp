@@ -10,14 +10,36 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }
 
-void DelayedCalls::add(Behaviour& target, std::string method, float delay, float repeatRate) {
-    Call call;
+namespace {
+constexpr std::size_t kSpareCalls = 64;
+constexpr std::size_t kNameRoom = 40;
+}  // namespace
+
+// Spare slots with room for a method name, so the calls a level makes in play reuse memory.
+DelayedCalls::DelayedCalls(const Time& time) : time_(time) {
+    calls_.resize(kSpareCalls);
+    for (Call& call : calls_) {
+        call.cancelled = call.spent = true;
+        call.method.reserve(kNameRoom);
+    }
+    due_.reserve(kSpareCalls);
+    firing_.reserve(kNameRoom);
+}
+
+void DelayedCalls::add(Behaviour& target, std::string_view method, float delay, float repeatRate) {
+    // Only slots spent before this pass are reused, so a call added while firing is never in
+    // this pass's due list. One whose name has room for this one first.
+    auto slot = std::find_if(calls_.begin(), calls_.end(),
+                             [&](const Call& c) { return c.spent && c.method.capacity() >= method.size(); });
+    if (slot == calls_.end()) slot = std::find_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.spent; });
+    Call& call = slot != calls_.end() ? *slot : calls_.emplace_back();
     call.target.reset(&target);
-    call.method = std::move(method);
+    call.method.assign(method);
     call.due = time_.timeExact() + std::max(0.0f, delay);
     call.repeat = repeatRate > 0 ? repeatRate : -1.0;
     call.order = nextOrder_++;
-    calls_.push_back(std::move(call));
+    call.cancelled = false;
+    call.spent = false;
 }
 
 void DelayedCalls::cancel(const Behaviour& target, std::optional<std::string_view> method) {
@@ -58,10 +80,17 @@ void DelayedCalls::tick() {
         }
         if (calls_[index].repeat > 0) calls_[index].due += calls_[index].repeat;
         else calls_[index].cancelled = true;
-        const std::string method = calls_[index].method;
-        target->call(method);
+        // The called method may add calls, which can move calls_.
+        firing_.assign(calls_[index].method);
+        target->call(firing_);
     }
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.target; });
+    for (Call& call : calls_) {
+        if (!call.target) call.cancelled = true;
+        if (call.cancelled && !call.spent) {
+            call.spent = true;
+            call.target.reset(nullptr);
+        }
+    }
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/RoutineFrames.h"
 
 namespace engine {
 
@@ -34,6 +37,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        static void* operator new(std::size_t size) { return RoutineFrames::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::release(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

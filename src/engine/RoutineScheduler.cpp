@@ -17,8 +17,20 @@ RoutineScheduler::~RoutineScheduler() {
         if (slot->handle) slot->handle.destroy();
 }
 
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    slots_.reserve(64);
+    spares_.reserve(64);
+    for (int i = 0; i < 16; ++i) spares_.push_back(std::make_unique<RoutineSlot>());
+}
+
 RoutineSlot& RoutineScheduler::add(Behaviour& owner, Routine::Handle handle, std::uint64_t parentId) {
-    auto slot = std::make_unique<RoutineSlot>();
+    std::unique_ptr<RoutineSlot> slot;
+    if (spares_.empty()) {
+        slot = std::make_unique<RoutineSlot>();
+    } else {
+        slot = std::move(spares_.back());
+        spares_.pop_back();
+    }
     slot->scheduler = this;
     slot->handle = handle;
     slot->owner = &owner;
@@ -142,7 +154,19 @@ int RoutineScheduler::runningCount() const {
 
 void RoutineScheduler::compact() {
     if (depth_ > 0) return;
-    std::erase_if(slots_, [](const auto& s) { return s->finished; });
+    // In start order, the finished ones going back to the spares as new.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i]->finished) {
+            *slots_[i] = RoutineSlot{};
+            spares_.push_back(std::move(slots_[i]));
+        } else if (kept != i) {
+            slots_[kept++] = std::move(slots_[i]);
+        } else {
+            ++kept;
+        }
+    }
+    slots_.resize(kept);
 }
 
 }  // namespace engine

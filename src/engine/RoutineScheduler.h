@@ -25,7 +25,7 @@ struct RoutineSlot {
 // Runs every started routine. Slots are resumed once a frame after the updates, in start order.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    explicit RoutineScheduler(const Time& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -54,6 +54,7 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<RoutineSlot>> slots_;
+    std::vector<std::unique_ptr<RoutineSlot>> spares_;  // finished slots, reused by the next start
     std::uint64_t nextId_ = 1;
     int depth_ = 0;  // >0 while resuming; compaction waits until the outermost resume returns
 };

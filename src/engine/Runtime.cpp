@@ -13,7 +13,34 @@ namespace engine {
 Runtime::Runtime(RuntimeOptions options)
     : random_(options.seed), routines_(time_), delayedCalls_(time_), scenes_(*this) {
     setFixedDeltaTime(options.fixedDeltaTime);
+    walk_.reserve(256);
+    pendingDestroy_.reserve(128);
+    pendingStart_.reserve(128);
+    updateList_.reserve(1024);
 }
+
+namespace {
+// A walk's snapshot of an object's children, on top of the shared stack, popped at scope end.
+class ChildSnapshot {
+public:
+    ChildSnapshot(std::vector<Transform*>& stack, const Transform& parent) : stack_(stack), base_(stack.size()) {
+        stack_.insert(stack_.end(), parent.children().begin(), parent.children().end());
+        top_ = stack_.size();
+    }
+    ~ChildSnapshot() { stack_.resize(base_); }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::size_t size() const { return top_ - base_; }
+    // By index: a nested walk may grow the stack and move it.
+    Transform* operator[](std::size_t i) const { return stack_[base_ + i]; }
+
+private:
+    std::vector<Transform*>& stack_;
+    std::size_t base_;
+    std::size_t top_;
+};
+}  // namespace
 
 Runtime::~Runtime() {
     scenes_.unloadAll();
@@ -182,10 +209,10 @@ void Runtime::activateTree(GameObject& object) {
         }
         if (object.activeInHierarchy()) enableBehaviour(b);
     }
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* c : children) {
+    const ChildSnapshot children(walk_, object.transform());
+    for (std::size_t i = 0; i < children.size(); ++i) {
         if (!object.activeInHierarchy()) return;
-        GameObject& child = c->gameObject();
+        GameObject& child = children[i]->gameObject();
         if (child.activeSelf() && &child.transform().parent()->gameObject() == &object) activateTree(child);
     }
 }
@@ -195,8 +222,8 @@ void Runtime::deactivateTree(GameObject& object) {
         disableBehaviour(*c);
         routines_.stopAll(*c);
     }
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* c : children) deactivateTree(c->gameObject());
+    const ChildSnapshot children(walk_, object.transform());
+    for (std::size_t i = 0; i < children.size(); ++i) deactivateTree(children[i]->gameObject());
 }
 
 GameObject& Runtime::createObject(std::string name, Transform* parent) {
@@ -314,8 +341,8 @@ void Runtime::destroyTree(GameObject& object) {
         }
         c->destroying_ = true;
     }
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* c : children) destroyTree(c->gameObject());
+    const ChildSnapshot children(walk_, object.transform());
+    for (std::size_t i = 0; i < children.size(); ++i) destroyTree(children[i]->gameObject());
 }
 
 void Runtime::destroyNow(GameObject& object) {

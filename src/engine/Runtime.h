@@ -150,6 +150,10 @@ private:
     std::vector<Behaviour*> updateList_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
+    // The children being walked by activateTree, deactivateTree and destroyTree, as one stack
+    // shared by the nested walks: hooks may reparent children mid-walk, so each walk works on
+    // its own snapshot, and the shared stack keeps that from allocating.
+    std::vector<Transform*> walk_;
     bool updateListHoles_ = false;
     double fixedAccumulator_ = 0;
 };

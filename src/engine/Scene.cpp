@@ -1,7 +1,6 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -9,7 +8,10 @@
 namespace engine {
 
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
-    : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {
+    members_.reserve(64);
+    dying_.reserve(64);
+}
 
 Scene::~Scene() { clear(); }
 
@@ -28,19 +30,26 @@ std::vector<GameObject*> Scene::rootObjects() const {
 }
 
 namespace {
-void collect(GameObject& root, std::unordered_set<const GameObject*>& out) {
-    out.insert(&root);
+void collect(GameObject& root, std::vector<const GameObject*>& out) {
+    out.push_back(&root);
     for (Transform* c : root.transform().children()) collect(c->gameObject(), out);
 }
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> Scene::take(GameObject& root) {
-    std::unordered_set<const GameObject*> subtree;
-    collect(root, subtree);
-    std::vector<std::unique_ptr<GameObject>> taken;
+void Scene::moveSubtree(GameObject& root, std::vector<const GameObject*>& members,
+                        std::vector<std::unique_ptr<GameObject>>& out) {
+    members.clear();
+    collect(root, members);
+    std::sort(members.begin(), members.end());
     for (auto& o : objects_)
-        if (subtree.count(o.get())) taken.push_back(std::move(o));
+        if (std::binary_search(members.begin(), members.end(), o.get())) out.push_back(std::move(o));
     std::erase_if(objects_, [](const auto& o) { return !o; });
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::take(GameObject& root) {
+    std::vector<const GameObject*> members;
+    std::vector<std::unique_ptr<GameObject>> taken;
+    moveSubtree(root, members, taken);
     return taken;
 }
 
@@ -57,9 +66,17 @@ void Scene::erase(GameObject& root) {
         root.transform().setParent(nullptr, false);
         (void)parent;
     }
-    auto taken = take(root);
     // Components go before their objects, children before parents.
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it) it->reset();
+    if (erasing_) {  // a destructor erasing another subtree: the scratch is in use
+        auto taken = take(root);
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) it->reset();
+        return;
+    }
+    erasing_ = true;
+    moveSubtree(root, members_, dying_);
+    for (auto it = dying_.rbegin(); it != dying_.rend(); ++it) it->reset();
+    dying_.clear();
+    erasing_ = false;
 }
 
 void Scene::clear() {

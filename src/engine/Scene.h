@@ -39,11 +39,19 @@ public:
     void clear();
 
 private:
+    // Moves the objects of `root`'s subtree, in creation order, from objects_ to `out`.
+    void moveSubtree(GameObject& root, std::vector<const GameObject*>& members,
+                     std::vector<std::unique_ptr<GameObject>>& out);
+
     Runtime& runtime_;
     std::string name_;
     int buildIndex_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Scratch of erase, kept so destroying objects in play allocates nothing.
+    std::vector<const GameObject*> members_;
+    std::vector<std::unique_ptr<GameObject>> dying_;
+    bool erasing_ = false;
 };
 
 }  // namespace engine

@@ -75,6 +75,7 @@ std::string levelEvent(int level, std::string_view what) {
 engine::Ref<UIController> UIController::instence;
 
 void UIController::awake() {
+    if (source) source->clip = clickSound;
     runtime().setTimeScale(1.0f);
     m_Scene = scenes().activeScene().buildIndex();
     sceneName = scenes().activeScene().name();
@@ -267,8 +268,9 @@ void UIController::timeZero() { runtime().setTimeScale(0.0f); }
 
 void UIController::scheduleTimeZero(float delay) { invoke("timeZero", delay); }
 
-// Sound comes with the audio module; until it lands a click is silent.
-void UIController::playClick() {}
+void UIController::playClick() {
+    if (source) source->Play();
+}
 
 void UIController::enableHeadShotEffect() { setActive(headShotEffect, true); }
 

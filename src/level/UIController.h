@@ -6,6 +6,7 @@
 #include "core/Constants.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
+#include "platform/audio/AudioSource.h"
 
 namespace engine::kit {
 class PlayerVitals;
@@ -32,9 +33,9 @@ public:
     static constexpr const char* outOfBulletsText = "you consumed all the bullets";
 
     engine::ObjectRef pauseDialog;
-    // The click's player and clip; the object will carry the audio source once sound exists.
-    engine::ObjectRef source;
-    std::string clickSound;
+    // The click's player and clip; the clip becomes the source's at creation.
+    engine::Ref<engine::AudioSource> source;
+    engine::AssetRef<engine::AudioClip> clickSound;
     engine::ObjectRef ItemsList;
     engine::Ref<engine::ui::Text> playerHealthText;
     engine::Ref<engine::ui::Text> ammoText;

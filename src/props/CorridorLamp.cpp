@@ -6,7 +6,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "props/PropBreak.h"
 
-void CorridorLamp::awake() { prop_break::listItem(itemid); }
+void CorridorLamp::awake() {
+    prop_break::listItem(itemid);
+    prop_break::tunePitch(gameObject(), 0.8f, 1.2f, random());
+}
 
 void CorridorLamp::Crushing() {
     if (Crushed) return;
@@ -14,6 +17,7 @@ void CorridorLamp::Crushing() {
     prop_break::unlistItem(itemid);
     prop_break::countTarget();
     if (auto* swing = getComponent<engine::Animation>()) swing->play();
+    prop_break::playSound(gameObject());
     if (FX) FX->setActive(true);
     if (!NormalMesh || !BrokenMesh) return;
     if (auto* renderer = NormalMesh->getComponent<engine::MeshRenderer>()) {

@@ -1,13 +1,18 @@
 #include "props/DeskLamp.h"
 
 #include "engine/Registration.h"
+#include "engine/Random.h"
 #include "platform/anim/Animation.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kit/ShotReceivers.h"
 #include "props/PropBreak.h"
 
 void DeskLamp::awake() {
     prop_break::listItem(itemid);
     if (brokenObj) brokenObj->setActive(false);
+    // The broken lamp's own source makes the sound when it is shown; the pitch is drawn when this
+    // lamp has a source of its own.
+    if (brokenObj && getComponent<engine::AudioSource>()) prop_break::tunePitch(*brokenObj, 0.7f, 1.1f, random());
 }
 
 void DeskLamp::Crushing() {

@@ -15,6 +15,7 @@ void MetalBarrel::awake() {
     prop_break::listItem(itemid);
     if (AutoDestroy) startRoutine(breakLater());
     if (FireFX) FireFX->setActive(false);
+    prop_break::tunePitch(gameObject(), 1.0f, 1.3f, random());
 }
 
 engine::Routine MetalBarrel::breakLater() {

@@ -4,15 +4,27 @@
 #include "engine/Random.h"
 #include "level/LevelsController.h"
 #include "level/UIController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace prop_break {
 
+void tunePitch(engine::GameObject& object, float low, float high, engine::Random& random) {
+    if (auto* source = object.getComponent<engine::AudioSource>()) source->pitch = random.range(low, high);
+}
+
+void playSound(engine::GameObject& object) {
+    if (auto* source = object.getComponent<engine::AudioSource>()) source->Play();
+}
+
 void shutDown(engine::GameObject& object) {
-    for (auto* renderer : object.getComponents<engine::MeshRenderer>()) renderer->setEnabled(false);
-    for (auto* collider : object.getComponents<engine::Collider>()) collider->setEnabled(false);
+    // Straight over the components: a break happens in play, where lists would allocate.
+    for (const auto& component : object.components()) {
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component.get())) renderer->setEnabled(false);
+        if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) collider->setEnabled(false);
+    }
     if (auto* body = object.getComponent<engine::Rigidbody>()) body->isKinematic = true;
 }
 

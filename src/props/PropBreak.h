@@ -21,6 +21,11 @@ void shutDown(engine::GameObject& object);
 void scatter(const std::vector<engine::ObjectRef>& chunks, float force, float spin, engine::Random& random);
 void show(const std::vector<engine::ObjectRef>& objects, bool shown);
 
+// The break's sound: the object's audio source, if it has one, gets a pitch drawn from
+// [low, high] when the prop is created, and plays when it breaks.
+void tunePitch(engine::GameObject& object, float low, float high, engine::Random& random);
+void playSound(engine::GameObject& object);
+
 // The level's side of a prop: the item list row and the wave's count. Each does nothing when
 // the HUD or the controller of the scene is missing.
 void listItem(Constants::ItemId kind);

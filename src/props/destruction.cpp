@@ -14,6 +14,7 @@
 void destruction::awake() {
     prop_break::listItem(itemsId);
     if (AutoDestroy) startRoutine(breakLater());
+    prop_break::tunePitch(gameObject(), 0.7f, 1.1f, random());
     prop_break::show(HidingObjs, true);
 }
 
@@ -40,6 +41,7 @@ void destruction::Crushing(bool isHitByPlayer) {
     if (isThrowerBottle && thowerAnimator) thowerAnimator->setTrigger(isHitByPlayer ? "rude" : "victory");
     prop_break::show(HidingObjs, false);
     if (FX) FX->setActive(true);
+    prop_break::playSound(gameObject());
     prop_break::shutDown(gameObject());
     if (gameObject().compareTag("NeverHit")) {
         engine::Log::info("It Comes in NeverHit");

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,6 +26,11 @@ void explosionForce::chooseSound() {
     }
     playing_ = explodeSounds[static_cast<size_t>(random().range(1, count))];
     pitch_ = 0.9f + 0.1f * random().value();
+    if (auto* myaudio = getComponent<engine::AudioSource>()) {
+        myaudio->clip = playing_;
+        myaudio->pitch = pitch_;
+        myaudio->Play();
+    }
 }
 
 void explosionForce::blast() {

@@ -54,7 +54,12 @@ void firearm::onstart() {
         inventory.reset(player->getComponent<weaponselector>());
         if (inventory) inventory->InitCurrentWeaponAmmo(ammo);
     }
-    if (inventory) inventory->showAIM(false);
+    // Pickups made while the weapon was put away went to the inventory's entry only; the
+    // weapon takes that entry as its reserve, or the next reload would write them away.
+    if (inventory) {
+        if (const int entry = inventory->reserveFor(gameObject()); entry >= 0) ammo = entry;
+        inventory->showAIM(false);
+    }
     if (myanimation) myanimation->stop();
     if (isreloading) {
         reload();

@@ -147,6 +147,12 @@ int weaponselector::reserveOf(int weapon) const {
     return WeaponsAmmo[static_cast<size_t>(weapon)];
 }
 
+int weaponselector::reserveFor(const engine::GameObject& weapon) const {
+    for (size_t i = 0; i < Weapons.size() && i < WeaponsAmmo.size(); ++i)
+        if (Weapons[i].get() == &weapon) return WeaponsAmmo[i];
+    return -1;
+}
+
 void weaponselector::showAIM(bool show) {
     if (AIM) AIM->setActive(show);
 }

@@ -41,6 +41,8 @@ public:
     void selectNext();
     void selectPrevious();
     int reserveOf(int weapon) const;
+    // The reserve kept for the weapon on `weapon`; -1 when it is not in the list.
+    int reserveFor(const engine::GameObject& weapon) const;
 
 protected:
     void awake() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/Registration.h"
@@ -24,6 +26,19 @@ public:
 };
 
 STEADY_REGISTER(Timer) { r.method("tick", &Timer::tick).method("ring", &Timer::ring); }
+
+// Calls itself again, at once, from inside the call: a chain one link a frame.
+class Relay : public Behaviour {
+public:
+    void passTheMessageAlongTheLine() {
+        ++passes;
+        if (passes < limit) invoke("passTheMessageAlongTheLine", 0);
+    }
+    int passes = 0;
+    int limit = 0;
+};
+
+STEADY_REGISTER(Relay) { r.method("passTheMessageAlongTheLine", &Relay::passTheMessageAlongTheLine); }
 
 struct DelayedCallTest : ::testing::Test {
     Runtime runtime;
@@ -78,6 +93,25 @@ TEST_F(DelayedCallTest, UnknownMethodIsAnErrorAndSchedulesNothing) {
     timer.invoke("nope", 0.1f);
     EXPECT_TRUE(log.contains("Trying to Invoke method: Timer.nope couldn't be called."));
     EXPECT_FALSE(timer.isInvoking());
+}
+
+// Spent calls make room for new ones; a call made while calls fire still waits for the next
+// frame, and many calls at once (more than the spare room) all fire in order.
+TEST_F(DelayedCallTest, CallsMadeWhileFiringWaitForTheNextFrameAndManyAtOnceAllFire) {
+    std::vector<Relay*> relays;
+    for (int i = 0; i < 100; ++i) {
+        relays.push_back(&runtime.createObject("relay").addComponent<Relay>());
+        relays.back()->limit = 3;
+        relays.back()->invoke("passTheMessageAlongTheLine", 0.01f * static_cast<float>(i % 2));
+    }
+    runtime.frame(kStep);
+    for (Relay* r : relays) EXPECT_EQ(r->passes, 1) << "one link a frame";
+    runtime.advance(5, kStep);
+    for (Relay* r : relays) EXPECT_EQ(r->passes, 3);
+    EXPECT_EQ(runtime.delayedCalls().count(), 0);
+    timer.invokeRepeating("tick", 0, 0.1f);
+    runtime.advance(61, kStep);
+    EXPECT_EQ(timer.ticks, 11);
 }
 
 TEST_F(DelayedCallTest, DestroyedTargetsAreDropped) {

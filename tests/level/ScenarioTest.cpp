@@ -10,6 +10,7 @@
 #include "level/GameplayFixture.h"
 #include "level/LevelsController.h"
 #include "level/UIController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/kit/PlayerVitals.h"
 
 using namespace level_test;
@@ -42,6 +43,24 @@ struct Play {
     }
     GameplayFixture f;
 };
+
+TEST(Scenario, TheHudsButtonsClickThroughItsSource) {
+    Play p(0);
+    GameplayFixture& f = p.f;
+    const engine::AudioSource* source = f.hud().source.get();
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip, f.hud().clickSound) << "the click becomes the source's clip";
+    f.seconds(0.5f);
+    EXPECT_FALSE(source->isPlaying());
+    f.press("HUD/StartDialog/Start");
+    EXPECT_TRUE(source->isPlaying());
+    f.press("HUD/Pause");
+    f.seconds(1.5f);  // the game stands still; the click has long ended
+    EXPECT_FALSE(source->isPlaying());
+    f.press("HUD/PauseDialog/Resume");
+    EXPECT_TRUE(source->isPlaying()) << "a paused game still clicks";
+}
 
 TEST(Scenario, ACountdownLevelFromBriefingToTheNextLevel) {
     Play p(0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "level/LevelsController.h"
 #include "level/PlayerAim.h"
 #include "level/ShippedLevel.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/WavFile.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
@@ -136,6 +140,44 @@ TEST(ScriptedShooter, EveryShippedLevelIsWonShotByShotOnEverySeed) {
             EXPECT_EQ(PrefsManager::getLevelsStars(level), c.levelsStar);
         }
     }
+}
+
+// The first level played once with the mix recorded: silent while the briefing is read, then a
+// sound starts at each click and shot, and the loudest moment stays below full scale. With
+// STEADY_AUDIO_RECORDING set, the mix is also written there as a WAV file to look at.
+TEST(ScriptedShooter, TheClicksShotsAndBreaksOfARunAreHeardWithoutClipping) {
+    ShippedLevel s(0, 1);
+    PlayerAim hands(s.f, s.input, s.events, ShippedLevel::screenWidth, ShippedLevel::screenHeight);
+    engine::AudioMixer& mixer = engine::AudioMixer::of(s.f.runtime());
+    mixer.startRecording(200);
+    s.f.seconds(1);
+    const size_t briefing = mixer.recording().size();
+    s.start();
+    s.f.controller().player->currentWeapon()->spread = 0;
+    const Outcome o = play(s, hands);
+    s.f.seconds(2);
+    ASSERT_TRUE(LevelsController::isLevelComplete);
+    const std::vector<float>& mix = mixer.recording();
+    if (const char* file = std::getenv("STEADY_AUDIO_RECORDING")) {
+        std::string error;
+        EXPECT_TRUE(engine::writeWavFile(file, mix, 2, engine::AudioMixer::kSampleRate, error)) << error;
+    }
+
+    float briefingPeak = 0, peak = 0;
+    for (size_t i = 0; i < mix.size(); ++i) (i < briefing ? briefingPeak : peak) = std::max(i < briefing ? briefingPeak : peak, std::abs(mix[i]));
+    EXPECT_EQ(briefingPeak, 0) << "nothing sounds before the start";
+    EXPECT_LT(peak, 1.0f) << "the mix clips";
+    // Onsets: 10 ms windows far louder than the one before.
+    const size_t window = engine::AudioMixer::kSampleRate / 100 * 2;
+    int onsets = 0;
+    float before = 0;
+    for (size_t at = briefing; at + window <= mix.size(); at += window) {
+        float loudest = 0;
+        for (size_t i = at; i < at + window; ++i) loudest = std::max(loudest, std::abs(mix[i]));
+        if (loudest > 0.05f && loudest > 3 * before) ++onsets;
+        before = loudest;
+    }
+    EXPECT_GE(onsets, o.shots + 1) << o.shots << " shots and the start button";
 }
 
 }  // namespace

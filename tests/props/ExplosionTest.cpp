@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "level/LevelsController.h"
 #include "engine/Registration.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "props/PropsFixture.h"
@@ -29,12 +30,21 @@ STEADY_REGISTER(DamageProbe) { r.method("Damage", &DamageProbe::Damage); }
 
 namespace {
 
+engine::AssetRef<engine::AudioClip> clip(const std::string& name) {
+    auto c = std::make_shared<engine::AudioClip>();
+    c->name = name;
+    c->samples.assign(4410, 1000);
+    return c;
+}
+
 explosionForce& explode(engine::Runtime& runtime, engine::Vec3 at, std::vector<std::string> sounds = {"a", "b", "c"}) {
     engine::GameObject& o = runtime.createObject("Explosion");
     o.setActive(false);
     o.transform().setPosition(at);
+    auto& myaudio = o.addComponent<engine::AudioSource>();
+    myaudio.playOnAwake = false;
     auto& blast = o.addComponent<explosionForce>();
-    blast.explodeSounds = std::move(sounds);
+    for (const auto& name : sounds) blast.explodeSounds.push_back(clip(name));
     blast.myrotation = {-90, 0, 0};
     o.setActive(true);
     return blast;
@@ -74,14 +84,18 @@ TEST(Explosion, PushesBodiesAndSendsDamageUpwardsButBreaksNoProp) {
     EXPECT_FALSE(gone);
 }
 
-TEST(Explosion, NeverPlaysTheFirstSound) {
+TEST(Explosion, PlaysOneOfItsSoundsButNeverTheFirst) {
     engine::Runtime runtime;
     std::set<std::string> played;
     for (int i = 0; i < 60; ++i) {
         explosionForce& blast = explode(runtime, {0, 0, 0});
-        played.insert(blast.playingSound());
+        played.insert(blast.playingSound()->name);
         EXPECT_GE(blast.pitch(), 0.9f);
         EXPECT_LE(blast.pitch(), 1.0f);
+        const auto* myaudio = blast.getComponent<engine::AudioSource>();
+        EXPECT_TRUE(myaudio->isPlaying());
+        EXPECT_EQ(myaudio->clip, blast.playingSound());
+        EXPECT_EQ(myaudio->pitch, blast.pitch());
     }
     EXPECT_EQ(played, (std::set<std::string>{"b", "c"}));
 }
@@ -90,7 +104,8 @@ TEST(Explosion, WithFewerThanTwoSoundsItStaysSilentAndSaysSo) {
     engine::LogCapture log;
     engine::Runtime runtime;
     explosionForce& blast = explode(runtime, {0, 0, 0}, {"only"});
-    EXPECT_EQ(blast.playingSound(), "");
+    EXPECT_FALSE(blast.playingSound());
+    EXPECT_FALSE(blast.getComponent<engine::AudioSource>()->isPlaying());
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_TRUE(log.contains("explosionForce on 'Explosion' needs at least two explodeSounds"));
 }

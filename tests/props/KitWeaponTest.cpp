@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/BoxCollider.h"
@@ -88,6 +89,36 @@ TEST(KitWeapon, FiresAtItsIntervalFromTheMagazineAndReloadsFromTheSpareRounds) {
     EXPECT_TRUE(w.outOfRounds());
     EXPECT_FALSE(w.fire());
     EXPECT_FALSE(w.isReloading());
+}
+
+TEST(KitWeapon, ShotsEmptyClicksAndReloadsAreHeard) {
+    auto clip = [] {
+        auto c = std::make_shared<engine::AudioClip>();
+        c->samples.assign(2205, 8000);
+        return engine::AssetRef<engine::AudioClip>(c);
+    };
+    struct Case { const char* sound; int magazine, spare; bool fires; };
+    for (auto c : {Case{"fire", 3, 0, true}, Case{"empty", 0, 0, false}, Case{"reload", 1, 5, true}}) {
+        Range range;
+        engine::AudioMixer& mixer = engine::AudioMixer::of(range.runtime);
+        auto& source = range.weapon->gameObject().addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        const std::string sound = c.sound;
+        (sound == "fire" ? range.weapon->fireSound : sound == "empty" ? range.weapon->emptySound : range.weapon->reloadSound) = clip();
+        range.weapon->bulletsLeft = c.magazine;
+        range.weapon->ammo = c.spare;
+        EXPECT_EQ(range.weapon->fire(), c.fires) << c.sound;
+        EXPECT_TRUE(source.isPlaying()) << c.sound << " is heard";
+        if (sound == "fire") {
+            EXPECT_GE(source.pitch, 0.9f);
+            EXPECT_LE(source.pitch, 1.0f);
+        }
+        if (sound == "empty") {
+            range.weapon->fire();
+            range.runtime.frame(kStep);
+            EXPECT_EQ(mixer.playingVoices(), 1) << "holding the trigger clicks at a finger's pace";
+        }
+    }
 }
 
 TEST(KitWeapon, AWeaponPutAwayDropsItsReload) {

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "level/LevelsController.h"
 #include "level/UIController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -34,6 +35,14 @@ void expectFragmentsFly(engine::GameObject& prop, const std::string& label) {
     }
     EXPECT_GT(fragments, 0) << label;
     EXPECT_EQ(flying, fragments) << label;
+}
+
+// Whether a source anywhere in the prop (a fragment or the broken lamp, say) is sounding.
+bool soundPlaying(engine::GameObject& object) {
+    if (auto* source = object.getComponent<engine::AudioSource>(); source && source->isPlaying()) return true;
+    for (engine::Transform* child : object.transform().children())
+        if (soundPlaying(child->gameObject())) return true;
+    return false;
 }
 
 bool drawn(engine::GameObject& object) {
@@ -68,9 +77,11 @@ TEST(PropBreak, APlayersShotBreaksEveryKindAndCountsItOnce) {
         level.start();
         level.seconds(0.5f);  // settle on the table
         ASSERT_EQ(level.listed(c.kind), 2);
+        EXPECT_FALSE(soundPlaying(prop)) << "silent until it breaks";
 
         ASSERT_TRUE(level.shoot(prop));
         level.frames(2);
+        EXPECT_TRUE(soundPlaying(prop)) << "the break is heard";
         EXPECT_EQ(level.controller().wavesEnemy, 2);
         EXPECT_EQ(level.listed(c.kind), 1);
         EXPECT_FALSE(LevelsController::isGameOver);
@@ -96,6 +107,32 @@ TEST(PropBreak, APlayersShotBreaksEveryKindAndCountsItOnce) {
         }
         for (auto* collider : prop.getComponents<engine::Collider>())
             EXPECT_EQ(collider->enabled(), hanging) << "only the hanging lamp keeps its collider";
+    }
+}
+
+TEST(PropBreak, EachKindSoundsAtAPitchDrawnFromItsOwnRange) {
+    struct Case {
+        const char* prefab;
+        float low, high;
+        bool onBrokenLamp;
+    };
+    for (auto c : {Case{"props/bottle", 0.7f, 1.1f, false}, Case{"props/ceiling_bulb", 0.8f, 1.2f, false},
+                   Case{"props/desk_lamp", 0.7f, 1.1f, true}}) {
+        PropsFixture level(WaveSetup{.targets = 20});
+        level.load();
+        std::vector<engine::GameObject*> props;
+        for (int i = 0; i < 20; ++i) props.push_back(&level.place(c.prefab, {static_cast<float>(i) - 10, 3, 12}));
+        level.start();
+        float lowest = 10, highest = 0;
+        for (engine::GameObject* prop : props) {
+            engine::GameObject& sounding = c.onBrokenLamp ? *prop->getComponent<DeskLamp>()->brokenObj : *prop;
+            const float pitch = sounding.getComponent<engine::AudioSource>()->pitch;
+            lowest = std::min(lowest, pitch);
+            highest = std::max(highest, pitch);
+        }
+        EXPECT_GE(lowest, c.low) << c.prefab;
+        EXPECT_LE(highest, c.high) << c.prefab;
+        EXPECT_GT(highest - lowest, 0.5f * (c.high - c.low)) << c.prefab << ": each prop draws its own";
     }
 }
 

@@ -15,6 +15,10 @@ class Transform;
 // has fired. Shared by the Animation and Animator components.
 class ClipPlayback {
 public:
+    // With room for the curves of a typical clip, so a state machine moving between its clips
+    // in play does not grow the list.
+    ClipPlayback() { bindings_.reserve(16); }
+
     // Starts `clip` on `root` at `time` seconds; events at the start time fire on the first advance.
     void start(std::shared_ptr<const AnimationClip> clip, GameObject& root, float time = 0);
     void stop();

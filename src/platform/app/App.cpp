@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path executableDirectory() {
-    char* base = SDL_GetBasePath();
-    if (!base) return {};
-    fs::path dir = base;
-    SDL_free(base);
-    return dir;
-}
-
 std::string sceneList(SceneManager& scenes) {
     std::string names;
     for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) names += (i ? ", " : "") + scenes.sceneName(i);

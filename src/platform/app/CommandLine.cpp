@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <set>
+#include <string_view>
 #include <vector>
+
+#include "platform/app/DataPaths.h"
 
 namespace engine::app {
 namespace {
@@ -16,8 +20,62 @@ std::optional<Number> parseNumber(const std::string& text) {
     return value;
 }
 
-std::string badValue(std::string_view option, std::string_view expected, const std::string& got) {
-    return std::string(option) + ": expected " + std::string(expected) + ", got '" + got + "'";
+// What each option that takes a value expects; every error about one says so.
+struct ValueOption {
+    std::string_view name;
+    std::string_view expected;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--frames", "a whole number of frames, 0 or more"},
+    {"--scene", "a scene name"},
+    {"--data-dir", "a directory"},
+    {"--seed", "a whole number from 0 to 4294967295"},
+    {"--data", "a folder"},
+    {"--screenshot", "a file path"},
+    {"--record-audio", "a file path"},
+};
+
+std::string_view expected(std::string_view option) {
+    for (const ValueOption& o : kValueOptions)
+        if (o.name == option) return o.expected;
+    return {};
+}
+
+std::string badValue(std::string_view option, const std::string& got) {
+    return std::string(option) + ": expected " + std::string(expected(option)) + ", got '" + got + "'";
+}
+
+// A missing or repeated value, which the parser would word in its own terms ("1 required N
+// missing"); nothing when every value option has one value.
+std::optional<std::string> valueProblem(std::span<const std::string> args) {
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const auto equals = arg.find('=');
+        const std::string_view option = arg.substr(0, equals);
+        const std::string_view wanted = expected(option);
+        if (wanted.empty()) continue;
+        const std::string name(option);
+        if (!seen.insert(option).second)
+            return name + ": given more than once (expected one value: " + std::string(wanted) + ")";
+        if (equals != std::string_view::npos) {
+            if (equals + 1 == arg.size()) return badValue(option, "");
+            continue;
+        }
+        if (i + 1 == args.size() || args[i + 1].starts_with("--"))
+            return name + ": expected " + std::string(wanted) + ", got nothing";
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// "Splash, Main, ..." from the game data the game would find, for the help.
+std::string sceneList(const std::optional<std::string>& gameData) {
+    const auto folder = gameData ? std::filesystem::path(*gameData)
+                                 : findGameData(STEADY_SOURCE_DATA_DIR, executableDirectory());
+    std::string names;
+    for (const std::string& name : buildSceneNames(folder)) names += (names.empty() ? "" : ", ") + name;
+    return names;
 }
 
 CommandLine failure(std::string message) {
@@ -36,7 +94,8 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
 
     cli.add_flag("--headless", options.headless, "Run without a window or GL, at a fixed step of 1/60 s");
     cli.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
-    cli.add_option("--scene", scene, "Start in this scene instead of the first one of the build")->type_name("NAME");
+    CLI::Option* sceneOption =
+        cli.add_option("--scene", scene, "Start in this scene instead of the first one of the build")->type_name("NAME");
     cli.add_option("--data-dir", dataDirectory,
                    "Where saves and analytics go (default: $XDG_DATA_HOME/steady-aim, else ~/.local/share/steady-aim)")
         ->type_name("DIR");
@@ -49,11 +108,15 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     cli.add_option("--record-audio", recordAudio, "Write the sound of a --headless --frames N run to PATH as a WAV file")
         ->type_name("PATH");
 
+    // The parser would take "--frames --headless" as frames "--headless".
+    if (auto problem = valueProblem(args)) return failure(std::move(*problem));
     // CLI11 reads a vector of arguments from its back.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
+        if (const std::string names = sceneList(gameData); !names.empty())
+            sceneOption->description("Start in this scene instead of the first one of the build: " + names);
         CommandLine help;
         help.output = cli.help();
         return help;
@@ -64,34 +127,34 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     if (frames) {
         options.frames = parseNumber<int>(*frames);
         if (!options.frames || *options.frames < 0)
-            return failure(badValue("--frames", "a whole number of frames, 0 or more", *frames));
+            return failure(badValue("--frames", *frames));
     }
     if (seed) {
         options.seed = parseNumber<std::uint32_t>(*seed);
-        if (!options.seed) return failure(badValue("--seed", "a whole number from 0 to 4294967295", *seed));
+        if (!options.seed) return failure(badValue("--seed", *seed));
     }
     if (scene) {
-        if (scene->empty()) return failure(badValue("--scene", "a scene name", *scene));
+        if (scene->empty()) return failure(badValue("--scene", *scene));
         options.scene = *scene;
     }
     if (dataDirectory) {
-        if (dataDirectory->empty()) return failure(badValue("--data-dir", "a directory", *dataDirectory));
+        if (dataDirectory->empty()) return failure(badValue("--data-dir", *dataDirectory));
         options.dataDirectory = *dataDirectory;
     }
     if (gameData) {
-        if (gameData->empty()) return failure(badValue("--data", "a folder", *gameData));
+        if (gameData->empty()) return failure(badValue("--data", *gameData));
         options.gameData = *gameData;
     }
 
     if (screenshot) {
-        if (screenshot->empty()) return failure(badValue("--screenshot", "a file path", *screenshot));
+        if (screenshot->empty()) return failure(badValue("--screenshot", *screenshot));
         if (options.headless) return failure("--screenshot: there is nothing to capture with --headless");
         if (!options.frames) return failure("--screenshot: needs --frames N to know which frame to capture");
         options.screenshot = *screenshot;
     }
 
     if (recordAudio) {
-        if (recordAudio->empty()) return failure(badValue("--record-audio", "a file path", *recordAudio));
+        if (recordAudio->empty()) return failure(badValue("--record-audio", *recordAudio));
         if (!options.headless) return failure("--record-audio: only a --headless run mixes the sound itself");
         if (!options.frames) return failure("--record-audio: needs --frames N to know when the recording ends");
         options.recordAudio = *recordAudio;

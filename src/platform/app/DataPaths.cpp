@@ -6,6 +6,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
+#include "platform/scene_io/JsonReader.h"
+
 namespace engine::app {
 namespace fs = std::filesystem;
 
@@ -50,6 +54,25 @@ fs::path findGameData(const fs::path& sourceData, const fs::path& executableDire
         dir = dir.parent_path();
     }
     return {};
+}
+
+fs::path executableDirectory() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    fs::path dir = base;
+    SDL_free(base);
+    return dir;
+}
+
+std::vector<std::string> buildSceneNames(const fs::path& gameData) {
+    LoadErrors errors;
+    const auto data = readDataFile(gameData, "scenes/build.json", errors);
+    const Value* scenes = data ? data->find("scenes") : nullptr;
+    std::vector<std::string> names;
+    if (!scenes || !scenes->isArray()) return names;
+    for (const Value& name : scenes->asArray())
+        if (name.isString()) names.push_back(name.asString());
+    return names;
 }
 
 }  // namespace engine::app

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -21,5 +23,12 @@ bool isGameData(const std::filesystem::path& folder);
 // its parents. Empty when none is found.
 std::filesystem::path findGameData(const std::filesystem::path& sourceData,
                                    const std::filesystem::path& executableDirectory);
+
+// The folder of the running executable (empty when the system cannot tell).
+std::filesystem::path executableDirectory();
+
+// The scene names of a game data folder's build list, in build order; empty when it has none
+// that can be read.
+std::vector<std::string> buildSceneNames(const std::filesystem::path& gameData);
 
 }  // namespace engine::app

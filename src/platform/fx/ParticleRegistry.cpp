@@ -14,6 +14,7 @@ ParticleRegistry& ParticleRegistry::of(Runtime& runtime) {
 }
 
 ParticleRegistry::ParticleRegistry(Runtime& runtime) : runtime_(runtime) {
+    systems_.reserve(256);
     // Added before or after the renderer's own hook in this phase: either way the pass is
     // there by the frame the first particles are drawn in, or the one after.
     hook_ = runtime_.addHook(FramePhase::Render, [this] {

@@ -37,6 +37,10 @@ std::span<const EnumName<ParticleStopAction>> enumNames(ParticleStopAction) {
     return names;
 }
 
+// The pool's room is taken when the scene is built: effects under inactive props wake only when
+// the prop breaks, in play, where sizing the pool must not allocate.
+ParticleSystem::ParticleSystem() { pool_.reserve(static_cast<std::size_t>(maxParticles)); }
+
 ParticleSystem::~ParticleSystem() {
     if (registry_) registry_->remove(*this);
 }

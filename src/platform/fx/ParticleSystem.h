@@ -66,6 +66,7 @@ public:
     ParticleMaterial material;
     ParticleStopAction stopAction = ParticleStopAction::None;
 
+    ParticleSystem();
     ~ParticleSystem() override;
 
     // Starts a cycle from its beginning (bursts at time 0 are born now); live particles stay.

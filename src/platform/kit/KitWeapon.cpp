@@ -15,6 +15,9 @@
 namespace engine::kit {
 namespace {
 
+// Holding the trigger on an empty gun clicks at a finger's pace, not every frame.
+constexpr double kDryClickInterval = 0.25;
+
 constexpr float kFlashSeconds = 0.05f;
 
 // Turns `up` onto `normal` by the shortest arc (half a turn about X when they are opposite).
@@ -36,12 +39,17 @@ bool KitWeapon::canFire() const {
 bool KitWeapon::fire() {
     if (!isActiveAndEnabled() || reloading_ || time().time() < nextShot_) return false;
     if (bulletsLeft <= 0) {
+        if (ammo <= 0 && time().time() >= nextDryClick_) {
+            playSound(emptySound);
+            nextDryClick_ = time().time() + kDryClickInterval;
+        }
         reload();
         return false;
     }
     --bulletsLeft;
     shotStart_ = time().time();
     nextShot_ = shotStart_ + fireInterval;
+    playSound(fireSound, 0.9f + 0.1f * random().value());
     flashMuzzle();
 
     const Transform& from = view ? view->transform() : transform();
@@ -85,6 +93,14 @@ void KitWeapon::leaveImpact(const RaycastHit& hit) {
     runtime().destroy(mark, impactLifetime);
 }
 
+void KitWeapon::playSound(const AssetRef<AudioClip>& clip, float pitch) {
+    if (!clip) return;
+    AudioSource* source = audioSource ? audioSource.get() : getComponent<AudioSource>();
+    if (!source) return;
+    source->pitch = pitch;
+    source->PlayOneShot(clip);
+}
+
 void KitWeapon::playSurfaceEffect(const RaycastHit& hit, const std::string& tag) {
     const auto found = std::find_if(surfaceEffects.begin(), surfaceEffects.end(), [&tag](const SurfaceEffect& e) { return e.tag == tag; });
     if (found == surfaceEffects.end() || !found->effect) return;
@@ -109,6 +125,7 @@ Routine KitWeapon::hidingFlash() {
 
 void KitWeapon::reload() {
     if (reloading_ || ammo <= 0 || bulletsLeft >= bulletsToReload || !isActiveAndEnabled()) return;
+    playSound(reloadSound);
     startRoutine(reloading());
 }
 
@@ -147,6 +164,10 @@ STEADY_REGISTER(KitWeapon) {
         .field("imageZoom", &KitWeapon::imageZoom)
         .field("impact", &KitWeapon::impact)
         .field("impactLifetime", &KitWeapon::impactLifetime)
+        .field("audioSource", &KitWeapon::audioSource)
+        .field("fireSound", &KitWeapon::fireSound)
+        .field("emptySound", &KitWeapon::emptySound)
+        .field("reloadSound", &KitWeapon::reloadSound)
         .field("muzzleFlash", &KitWeapon::muzzleFlash)
         .field("surfaceEffects", &KitWeapon::surfaceEffects)
         .method("Fire", static_cast<bool (KitWeapon::*)()>(&KitWeapon::fire))

@@ -7,6 +7,7 @@
 #include "engine/FieldCodec.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene_io/Prefab.h"
 
 namespace engine {
@@ -53,6 +54,12 @@ public:
     bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
     ObjectRef impact;
     float impactLifetime = 4;
+    // The weapon's sounds, played on `audioSource` (the weapon's own when unset): each shot at a
+    // slightly varied pitch, a dry click when fired with no round left anywhere, the reload.
+    Ref<AudioSource> audioSource;
+    AssetRef<AudioClip> fireSound;
+    AssetRef<AudioClip> emptySound;
+    AssetRef<AudioClip> reloadSound;
     ObjectRef muzzleFlash;
     std::vector<SurfaceEffect> surfaceEffects;
 
@@ -78,6 +85,7 @@ private:
     Vec3 aimDirection(const Transform& from);
     void resolve(const RaycastHit& hit, const Vec3& direction);
     void leaveImpact(const RaycastHit& hit);
+    void playSound(const AssetRef<AudioClip>& clip, float pitch = 1);
     void playSurfaceEffect(const RaycastHit& hit, const std::string& tag);
     void flashMuzzle();
     Routine hidingFlash();
@@ -85,6 +93,7 @@ private:
     double shotStart_ = -std::numeric_limits<double>::infinity();
     double nextShot_ = 0;
     bool reloading_ = false;
+    double nextDryClick_ = 0;
     RoutineHandle flash_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeFactory.h"
@@ -41,11 +42,28 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     return a && b && scene->mayCollide(*a, *b);
 }
 
+namespace {
+
+// The solver's working arrays start with room for a busy moment of a level (a few hundred
+// fragments resting on each other), so they are not grown in play.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(512);
+        m_tmpSolverContactConstraintPool.reserve(2048);
+        m_tmpSolverContactFrictionConstraintPool.reserve(4096);
+        m_orderTmpConstraintPool.reserve(2048);
+        m_orderFrictionConstraintPool.reserve(4096);
+    }
+};
+
+}  // namespace
+
 BulletScene::BulletScene()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<ReservedSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
@@ -54,6 +72,30 @@ BulletScene::BulletScene()
     filter_.scene = this;
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     layerRows_.fill(kAllLayers);
+    reserveSpares();
+}
+
+namespace {
+// Room a level's play needs beyond its load: fragments, thrown bottles, contacts.
+constexpr std::size_t kSpareCount = 128;
+constexpr std::size_t kCollidersPerSlot = 4;
+constexpr std::size_t kBulletRoom = 2u << 20;
+}  // namespace
+
+void BulletScene::reserveSpares() {
+    BulletPool::reserve(kBulletRoom);
+    records_.reserve(records_.size() + kSpareCount);
+    slots_.reserve(slots_.size() + kSpareCount);
+    bodies_.reserve(bodies_.size() + kSpareCount);
+    scratchRecords_.reserve(kCollidersPerSlot * 4);
+    touching_.reserve(kSpareCount);
+    scratchColliders_.reserve(kSpareCount);
+    while (spareSlots_.size() < kSpareCount) {
+        auto slot = std::make_unique<Slot>();
+        slot->colliders.reserve(kCollidersPerSlot);
+        spareSlots_.push_back(std::move(slot));
+    }
+    while (spareRecords_.size() < kSpareCount) spareRecords_.push_back(std::make_unique<ColliderRecord>());
 }
 
 BulletScene::~BulletScene() {
@@ -142,7 +184,13 @@ BodySettings BulletScene::settingsOf(const Rigidbody& body) {
 }
 
 Slot& BulletScene::newSlot(SlotKind kind, GameObject& owner) {
-    auto slot = std::make_unique<Slot>();
+    std::unique_ptr<Slot> slot;
+    if (spareSlots_.empty()) {
+        slot = std::make_unique<Slot>();
+    } else {
+        slot = std::move(spareSlots_.back());
+        spareSlots_.pop_back();
+    }
     slot->kind = kind;
     slot->owner = &owner;
     slot->index = slots_.size();
@@ -163,18 +211,31 @@ void BulletScene::destroySlot(Slot& slot) {
         std::swap(slots_[index], slots_.back());
         slots_[index]->index = index;
     }
+    // Back to the spares as new, keeping only the collider list's capacity.
+    std::unique_ptr<Slot> spare = std::move(slots_.back());
     slots_.pop_back();
+    std::vector<ColliderRecord*> colliders = std::move(spare->colliders);
+    colliders.clear();
+    *spare = Slot{};
+    spare->colliders = std::move(colliders);
+    spareSlots_.push_back(std::move(spare));
+}
+
+ColliderRecord& BulletScene::newRecord() {
+    if (spareRecords_.empty()) return *records_.emplace_back(std::make_unique<ColliderRecord>());
+    records_.push_back(std::move(spareRecords_.back()));
+    spareRecords_.pop_back();
+    return *records_.back();
 }
 
 void BulletScene::addCollider(Collider& collider) {
     if (collider.record()) return;
     if (collider.physicsId() == 0) collider.setPhysicsId(nextColliderId_++);
-    auto record = std::make_unique<ColliderRecord>();
-    record->collider = &collider;
-    record->index = records_.size();
-    collider.setRecord(record.get());
-    records_.push_back(std::move(record));
-    place(*collider.record());
+    ColliderRecord& record = newRecord();
+    record.collider = &collider;
+    record.index = records_.size() - 1;
+    collider.setRecord(&record);
+    place(record);
 }
 
 void BulletScene::removeCollider(Collider& collider) {
@@ -188,7 +249,10 @@ void BulletScene::removeCollider(Collider& collider) {
         std::swap(records_[index], records_.back());
         records_[index]->index = index;
     }
+    std::unique_ptr<ColliderRecord> spare = std::move(records_.back());
     records_.pop_back();
+    *spare = ColliderRecord{};
+    spareRecords_.push_back(std::move(spare));
 }
 
 void BulletScene::forgetCollider(Collider& collider) {
@@ -281,7 +345,7 @@ void BulletScene::buildShape(ColliderRecord& record, bool forMovingBody) {
     record.builtFriction = collider.friction;
     record.builtBounciness = collider.bounciness;
     record.builtForMovingBody = forMovingBody;
-    BuiltShape built = makeShape(record.built, record.builtScale, forMovingBody);
+    BuiltShape built = makeShape(record.built, record.builtScale, forMovingBody, &hulls_);
     if (!built.problem.empty() && !record.warned) {
         Log::warning("Collider " + collider.typeName() + " on '" + collider.gameObject().name() + "': " + built.problem);
         record.warned = true;

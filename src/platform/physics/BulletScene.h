@@ -11,6 +11,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/ShapeFactory.h"
 
 namespace engine {
 class Collider;
@@ -86,6 +87,8 @@ public:
 private:
     Slot& newSlot(SlotKind kind, GameObject& owner);
     void destroySlot(Slot& slot);
+    ColliderRecord& newRecord();
+    void reserveSpares();
     void place(ColliderRecord& record);
     void unplace(ColliderRecord& record);
     void rebuild(Slot& slot);
@@ -116,6 +119,10 @@ private:
 
     std::vector<std::unique_ptr<ColliderRecord>> records_;
     std::vector<std::unique_ptr<Slot>> slots_;
+    // Slots and records out of use, kept (with their lists' capacity) for the next collider, so
+    // fragments and thrown bottles coming into the world allocate nothing.
+    std::vector<std::unique_ptr<ColliderRecord>> spareRecords_;
+    std::vector<std::unique_ptr<Slot>> spareSlots_;
     std::vector<Slot*> bodies_;  // by hierarchy depth, parents first
     std::vector<ColliderRecord*> scratchRecords_;
     std::vector<const btCollisionObject*> touching_;  // scratch of wakeTouching
@@ -123,6 +130,7 @@ private:
     std::array<LayerMask, 32> layerRows_{};
     std::vector<std::uint64_t> ignoredPairs_;  // sorted collider-id pairs
     ContactTracker contacts_;
+    HullCache hulls_;
     std::uint32_t nextColliderId_ = 1;
     float dt_ = 0.02f;
 };

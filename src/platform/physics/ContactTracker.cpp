@@ -136,6 +136,15 @@ void ContactTracker::deliverSide(const Event& event, bool toA) {
     });
 }
 
+ContactTracker::ContactTracker() {
+    pairs_.reserve(512);
+    entered_.reserve(128);
+    stepPoints_.reserve(2048);
+    points_.reserve(512);
+    flipped_.reserve(64);
+    events_.reserve(256);
+}
+
 void ContactTracker::deliver() {
     // Callbacks may queue more events (a collider switched off ends its contacts); those run too.
     for (std::size_t i = 0; i < events_.size(); ++i) {

@@ -19,6 +19,9 @@ namespace engine::physics_detail {
 // from it. Every buffer is kept between steps, so a steady scene allocates nothing.
 class ContactTracker {
 public:
+    // Starts with room for a busy level's contacts, so its first breaks do not grow the buffers.
+    ContactTracker();
+
     // One physics step's report: clear, then `touch` once per contact point, then `endStep`.
     void beginStep();
     void touch(Collider& a, Collider& b, bool trigger, const Vec3& point, const Vec3& normalTowardsA,

@@ -38,16 +38,26 @@ std::unique_ptr<btCollisionShape> cylinder(float radius, float height, int direc
     return shape;
 }
 
-BuiltShape hull(const CollisionMesh& mesh, const Vec3& scale) {
+BuiltShape hull(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale, HullCache* hulls) {
     BuiltShape out;
-    if (mesh.vertices.empty()) {
+    if (mesh->vertices.empty()) {
         out.problem = "the mesh has no vertices";
         return out;
     }
-    auto shape = std::make_unique<btConvexHullShape>();
-    for (const Vec3& v : mesh.vertices) shape->addPoint(toBt(v * scale), false);
-    shape->recalcLocalAabb();
-    shape->optimizeConvexHull();
+    std::unique_ptr<btConvexHullShape> shape;
+    if (const std::vector<btVector3>* points = hulls ? hulls->find(mesh, scale) : nullptr) {
+        shape = std::make_unique<btConvexHullShape>(&(*points)[0].x(), static_cast<int>(points->size()),
+                                                    static_cast<int>(sizeof(btVector3)));
+    } else {
+        shape = std::make_unique<btConvexHullShape>();
+        for (const Vec3& v : mesh->vertices) shape->addPoint(toBt(v * scale), false);
+        shape->recalcLocalAabb();
+        shape->optimizeConvexHull();
+        if (hulls) {
+            const btVector3* begin = shape->getUnscaledPoints();
+            hulls->add(mesh, scale, std::vector<btVector3>(begin, begin + shape->getNumPoints()));
+        }
+    }
     shape->setMargin(0.01f);
     out.shape = std::move(shape);
     return out;
@@ -81,7 +91,20 @@ BuiltShape triangles(const CollisionMesh& mesh, const Vec3& scale) {
 
 }  // namespace
 
-BuiltShape makeShape(const ColliderShape& shape, const Vec3& scale, bool forMovingBody) {
+const std::vector<btVector3>* HullCache::find(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale) const {
+    for (const Entry& e : entries_)
+        if (e.address == mesh.get() && !e.mesh.expired() && e.scale == scale) return &e.points;
+    return nullptr;
+}
+
+void HullCache::add(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale, std::vector<btVector3> points) {
+    if (points.empty()) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.mesh.expired(); });
+    if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+    entries_.push_back({mesh, mesh.get(), scale, std::move(points)});
+}
+
+BuiltShape makeShape(const ColliderShape& shape, const Vec3& scale, bool forMovingBody, HullCache* hulls) {
     const Vec3 s = glm::max(glm::abs(scale), Vec3(kMinimumExtent));
     BuiltShape out;
     switch (shape.kind) {
@@ -109,13 +132,13 @@ BuiltShape makeShape(const ColliderShape& shape, const Vec3& scale, bool forMovi
         }
         case ColliderShape::Kind::ConvexMesh:
             if (!shape.mesh) out.problem = "it has no mesh";
-            else out = hull(*shape.mesh, s);
+            else out = hull(shape.mesh, s, hulls);
             break;
         case ColliderShape::Kind::TriangleMesh:
             if (!shape.mesh) {
                 out.problem = "it has no mesh";
             } else if (forMovingBody) {
-                out = hull(*shape.mesh, s);
+                out = hull(shape.mesh, s, hulls);
             } else {
                 out = triangles(*shape.mesh, s);
             }

@@ -50,7 +50,8 @@ bool taken(const fs::path& candidate) {
 std::optional<fs::path> moveAside(const fs::path& file, std::string& problem) {
     fs::path base = withSuffix(file, ".corrupt-" + timestamp());
     fs::path target = base;
-    for (int n = 2; taken(target); ++n) target = withSuffix(base, "-" + std::to_string(n));
+    // Appended piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "-" + std::to_string(n) here.
+    for (int n = 2; taken(target); ++n) target = withSuffix(withSuffix(base, "-"), std::to_string(n));
 
     std::error_code ec;
     fs::rename(file, target, ec);

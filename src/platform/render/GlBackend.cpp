@@ -42,6 +42,7 @@ GlBackend::~GlBackend() {
 }
 
 void GlBackend::beginFrame(int width, int height) {
+    fences_.waitForSlot();
     width_ = width;
     height_ = height;
     if (++framesSincePurge_ >= kPurgeInterval) {
@@ -171,6 +172,7 @@ void GlBackend::drawView(const ViewSetup& view, const FrameLighting& lighting, c
 }
 
 void GlBackend::endFrame() {
+    fences_.closeFrame();
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);

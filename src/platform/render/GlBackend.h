@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/render/GlFrameFences.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/RenderBackend.h"
@@ -22,6 +23,7 @@ public:
     bool readPixels(Image& out) override;
 
     size_t uploadedMeshes() const { return meshes_.size(); }
+    const GlFrameFences& fences() const { return fences_; }
 
 private:
     void clearView(const ViewSetup& view);
@@ -33,6 +35,7 @@ private:
     GlProgram lit_;
     GlProgram sky_;
     GlMeshCache meshes_;
+    GlFrameFences fences_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
     GLuint emptyVao_ = 0;

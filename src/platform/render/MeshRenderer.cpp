@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Room for one material from the start: components that tint a renderer when it first shows
+// in play (a glow, a flash) give it one then without allocating.
+MeshRenderer::MeshRenderer() { materials.reserve(1); }
+
 MeshRenderer::~MeshRenderer() {
     if (registry_) registry_->remove(*this);
 }

@@ -17,6 +17,7 @@ public:
     AssetRef<Mesh> mesh;
     std::vector<Material> materials;
 
+    MeshRenderer();
     ~MeshRenderer() override;
 
     // One material for every submesh.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimFixture.h"
 #include "platform/scene_io/SceneIo.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using anim_test::AnimTest;
@@ -64,6 +66,22 @@ TEST(AnimationData, BrokenFilesNameTheFileAndThePlace) {
             EXPECT_NE(message.find(c.where), std::string::npos) << message;
         }
     }
+}
+
+// Errors name the data folder the game was given, and paths stay inside it.
+TEST(AnimationData, TheLibraryNamesTheRealFolder) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "levels/anim");
+    std::ofstream(dir / "levels/anim/hud.json") << R"({"clips": [{"name": "a", "length": -1}]})";
+    std::ofstream(dir / "secret.json") << R"({"clips": []})";
+    AnimationLibrary library(dir / "levels");
+    std::string error;
+    EXPECT_FALSE(library.clip("anim/hud#a", error));
+    EXPECT_EQ(error, "levels/anim/hud.json: /clips/0/length: expected a number above 0");
+    EXPECT_FALSE(library.controller("anim/missing", error));
+    EXPECT_EQ(error, "levels/anim/missing.json: no such file");
+    EXPECT_FALSE(library.controller("../secret", error));
+    EXPECT_EQ(error, "levels/../secret.json: the path leaves the data folder");
 }
 
 // The bottle thrower of data/anim: it idles, winds up and throws when triggered, and its clips

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/DataPaths.h"
+#include "support/TempDir.h"
 
 using namespace engine::app;
 
@@ -69,9 +71,14 @@ TEST(CommandLine, BadValuesAreUsageErrorsNamingTheOptionAndValue) {
         {{"--headless", "--frames", "5", "--record-audio", ""}, "--record-audio: expected a file path, got ''"},
         {{"--frames", "5", "--record-audio", "a.wav"}, "--record-audio: only a --headless run mixes the sound itself"},
         {{"--headless", "--record-audio", "a.wav"}, "--record-audio: needs --frames N to know when the recording ends"},
-        {{"--frames"}, "--frames: 1 required N missing"},
-        {{"--scene="}, "--scene: 1 required NAME missing"},
-        {{"--frames", "1", "--frames", "2"}, "--frames: At Most 1 required but received 2"},
+        {{"--frames"}, "--frames: expected a whole number of frames, 0 or more, got nothing"},
+        {{"--frames", "--headless"}, "--frames: expected a whole number of frames, 0 or more, got nothing"},
+        {{"--headless", "--seed"}, "--seed: expected a whole number from 0 to 4294967295, got nothing"},
+        {{"--data-dir", "--data", "x"}, "--data-dir: expected a directory, got nothing"},
+        {{"--frames", "5", "--screenshot"}, "--screenshot: expected a file path, got nothing"},
+        {{"--scene="}, "--scene: expected a scene name, got ''"},
+        {{"--frames", "1", "--frames", "2"},
+         "--frames: given more than once (expected one value: a whole number of frames, 0 or more)"},
         {{"--fast"}, "The following argument was not expected: --fast"},
         {{"Main"}, "The following argument was not expected: Main"},
     };
@@ -92,5 +99,10 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
         EXPECT_TRUE(result.error.empty());
         for (const char* option : {"--headless", "--frames N", "--scene NAME", "--data-dir DIR", "--seed N", "--data PATH"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
+        // The scenes --scene takes are those of the game's build list.
+        std::string scenes;
+        for (const auto& name : buildSceneNames(testing_support::dataDir())) scenes += (scenes.empty() ? "" : ", ") + name;
+        EXPECT_TRUE(scenes.starts_with("Splash, Main, Gameplay")) << scenes;
+        EXPECT_NE(result.output.find(scenes), std::string::npos) << result.output;
     }
 }

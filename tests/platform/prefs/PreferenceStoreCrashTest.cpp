@@ -21,7 +21,7 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string key(int index) { return "k" + std::to_string(index); }
+std::string key(int index) { return std::string("k").append(std::to_string(index)); }
 
 // Sent once the child's store is open, before its flushes' indices.
 constexpr int ready = std::numeric_limits<int>::min();
