@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "level/LevelChoice.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioModule.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         engine::input::module(),
         engine::ui::module(),
         engine::audio::module(commandLine.options->recordAudio),
+        // --level N: the gameplay scene starts there, or nothing starts when it has no such level.
+        [](App& a) {
+            std::string error;
+            if (const auto level = a.options().level; level && !chooseLevel(a.gameData(), *level, error)) a.refuse(error);
+        },
     };
     if (const int code = app.start(modules); code != exitSuccess) return code;
     return app.run();

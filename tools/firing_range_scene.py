@@ -207,12 +207,13 @@ def write_scene(write, obj, renderer, ray_mask):
         clips("panzershreck", ["ready", "hide", "fire", "reload"]),
         [part("Body", "meshes/weapons/panzerschreck"),
          part("Rocket", PARTS + "rocket_head", (0, 0.03, 0.6)),
+         part("Shield Window", PARTS + "shield_window", (-0.09, 0.15, 0.244)),
          part("Left Hand", PARTS + "hand", (-0.04, -0.03, 0.25), (-35, 30, 60)),
          part("Right Hand", PARTS + "grip_hand", (0, -0.08, 0.05)),
          flash((0, 0.03, -0.46), "panzershreckMuzzle"),
          smoke((0, 0.03, 0.72), "panzershreckSmoke"),
          point("Rocket Point", "rocketPoint", (0, 0.03, 0.8))],
-        pose={"normal": [0.16, -0.08, 0.25], "aim": [0.1, -0.125, 0.22], "run": [0.18, -0.12, 0.22]})
+        pose={"normal": [0.2, -0.11, 0.25], "aim": [0.1, -0.125, 0.22], "run": [0.22, -0.14, 0.22]})
 
     spade = obj("Shovel", id="shovel", active=False, position=[0.11, -0.13, 0.28], components={
         "Animation": {"playAutomatically": False, "clips": clips("shovel", ["ready", "hide", "swing1", "swing2"])},
@@ -234,13 +235,13 @@ def write_scene(write, obj, renderer, ray_mask):
                         "attackAnim": ANIM + "melee_strike", "rayfirer": "#rayOrigin", "firedelay": 0.2}},
         children=[obj("Model", position=(0.1, -0.25, 0.1), scale=(0.6, 0.6, 0.6), children=[
             part("Fist", PARTS + "grip_hand", (0, 0, 0), (-20, 0, 0))])])
-    grenade_hand = obj("Grenade Hand", id="grenadeHand", active=False, position=(0.05, -0.02, 0.45), components={
+    grenade_hand = obj("Grenade Hand", id="grenadeHand", active=False, position=(0.05, -0.02, 0.75), components={
         "AudioSource": source(),
         "Animation": {"playAutomatically": False, "clip": ANIM + "grenade_throw"},
         "thrower": {"throwforce": 320, "ejectdelay": 0.6, "projectile": "weapons/grenade",
                     "throwSound": SOUND("grenade_throw"), "myAudioSource": "#grenadeHand",
                     "throwAnim": ANIM + "grenade_throw", "player": "#player"}},
-        children=[obj("Model", position=(0.1, -0.3, 0.2), scale=(0.6, 0.6, 0.6), children=[
+        children=[obj("Model", position=(0.1, -0.3, -0.1), scale=(0.6, 0.6, 0.6), children=[
             part("Hand", PARTS + "grip_hand", (0, 0, 0)),
             part("Grenade", PARTS + "stick_grenade", (0, 0.03, 0.02), (-80, 0, 0))])])
 

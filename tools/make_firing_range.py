@@ -302,8 +302,8 @@ def animations():
               clip("grenade_throw", 1.3,
                    curve("Model", "rotation", [(0, (40, 0, 0)), (0.35, (-60, 0, 10)), (0.6, (-80, 0, 10)), (0.75, (30, 0, 0)),
                                                (1.3, (40, 0, 0))]),
-                   curve("Model", "position", [(0, (0.1, -0.3, 0.2)), (0.35, (0.12, 0.05, -0.05)), (0.6, (0.1, 0.1, 0.1)),
-                                               (0.75, (0.05, -0.05, 0.45)), (1.3, (0.1, -0.3, 0.2))]))]
+                   curve("Model", "position", [(0, (0.1, -0.3, -0.1)), (0.35, (0.12, 0.05, -0.35)), (0.6, (0.1, 0.1, -0.2)),
+                                               (0.75, (0.05, -0.05, 0.1)), (1.3, (0.1, -0.3, -0.1))]))]
     write("anim/weapons.json", {"clips": clips})
 
 
@@ -364,7 +364,14 @@ def prefabs():
         "impact_melee": ("fx/dust_puff", None),
         "impact_nodecal": ("fx/dust_puff", None),
     }
+    # What a hit sounds like on each surface; the rest are heard only as the shot.
+    hit_sounds = {"impact_wood": "wood_hit", "impact_metal": "metal_hit", "impact_glass": "glass_break",
+                  "impact_melee": "wood_hit"}
     for name, (effect, mark) in impacts.items():
+        components = {"waitAndDestroy": {"waitTime": 8}}
+        if name in hit_sounds:
+            components["AudioSource"] = {"clip": "sounds/" + hit_sounds[name], "spatialBlend": 1, "volume": 0.8,
+                                         "maxDistance": 80, "priority": 160}
         children = []
         if mark:
             children.append(decal(mark))
@@ -375,7 +382,7 @@ def prefabs():
         if name == "impact_blood":
             children.append(splash("#7a1010", 10, (0.6, 1.6)))
         write(f"prefabs/weapons/{name}.json",
-              obj(name.replace("_", " ").title(), components={"waitAndDestroy": {"waitTime": 8}}, children=children))
+              obj(name.replace("_", " ").title(), components=components, children=children))
 
     write("prefabs/weapons/casing.json", obj(
         "Casing", components={
@@ -396,7 +403,8 @@ def prefabs():
     write("prefabs/weapons/explosion.json", obj(
         "Explosion", components={"explosionForce": {
             "radius": 6, "power": 600, "waitTime": 5, "damage": 150,
-            "explodeSounds": ["sounds/explosion", "sounds/explosion"]}},
+            "explodeSounds": ["sounds/explosion", "sounds/explosion"]},
+            "AudioSource": {"clip": "sounds/explosion", "spatialBlend": 1, "maxDistance": 300, "priority": 32}},
         children=[{"prefab": "fx/explosion", "name": "Blast"}]))
 
     write("prefabs/weapons/grenade.json", obj(

@@ -78,6 +78,16 @@ void BM_OpenMixer(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMixer)->Unit(benchmark::kMillisecond);
 
+// What a window pays at start-up for its sound: trying the machine's output (on a machine
+// without sound, failing and falling back to a silent loopback), with 32 voices.
+void BM_OpenMixerForAWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        AudioMixer mixer({AudioOutput::Device, 32, false});
+        benchmark::DoNotOptimize(&mixer);
+    }
+}
+BENCHMARK(BM_OpenMixerForAWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 // Physics cost of a level-sized scene, each figure also given as a ratio to the cost of an
-// empty world's step measured in the same run, so results compare across machines.
+// empty world's step, so results compare across machines. The reference is measured in turn with
+// the case (a short batch of empty steps after every iteration), so both see the machine in the
+// same state, and the ratio is the median of the pairs; each benchmark runs several repetitions,
+// of which the median is the figure to quote.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,26 +34,54 @@ double nanosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
-// Cost of one step of a world with nothing in it: the best of a few warm batches, so a cold
-// cache or a clock ramping up does not inflate it.
-double emptyStepNanoseconds() {
-    static const double measured = [] {
-        Runtime runtime;
-        PhysicsWorld& world = PhysicsWorld::of(runtime);
-        for (int i = 0; i < 20000; ++i) world.step(kStep);
-        constexpr int steps = 20000;
-        double best = 1e30;
-        for (int batch = 0; batch < 5; ++batch) {
-            const auto start = Clock::now();
-            for (int i = 0; i < steps; ++i) {
-                world.step(kStep);
-                world.deliverContacts();
-            }
-            best = std::min(best, nanosecondsSince(start) / steps);
-        }
-        return best;
-    }();
-    return measured;
+// The yardstick: an empty world of its own, stepped in short batches between the case's
+// iterations.
+class Reference {
+public:
+    Reference() {
+        for (int i = 0; i < 2000; ++i) step();
+    }
+    double nanosecondsPerStep() {
+        constexpr int steps = 32;
+        const auto start = Clock::now();
+        for (int i = 0; i < steps; ++i) step();
+        return nanosecondsSince(start) / steps;
+    }
+
+private:
+    void step() {
+        world_.step(kStep);
+        world_.deliverContacts();
+    }
+    Runtime runtime_;
+    PhysicsWorld& world_ = PhysicsWorld::of(runtime_);
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Times each iteration of `work` (manual time) and a reference batch after it.
+template <class Work>
+void measure(benchmark::State& state, Work&& work) {
+    Reference reference;
+    std::vector<double> iteration, empty, ratio;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        work();
+        const double ns = nanosecondsSince(start);
+        state.SetIterationTime(ns * 1e-9);
+        const double ref = reference.nanosecondsPerStep();
+        iteration.push_back(ns);
+        empty.push_back(ref);
+        ratio.push_back(ns / ref);
+    }
+    state.counters["iteration_ns"] = median(iteration);
+    state.counters["empty_step_ns"] = median(empty);
+    state.counters["ratio_to_empty_step"] = median(ratio);
 }
 
 GameObject& place(Runtime& runtime, const char* name, const Vec3& position) {
@@ -95,22 +126,13 @@ struct Level {
     }
 };
 
-void report(benchmark::State& state, double nanosecondsPerIteration) {
-    const double empty = emptyStepNanoseconds();
-    state.counters["empty_step_ns"] = empty;
-    state.counters["iteration_ns"] = nanosecondsPerIteration;
-    state.counters["ratio_to_empty_step"] = nanosecondsPerIteration / empty;
-}
-
 void BM_EmptyStep(benchmark::State& state) {
     Runtime runtime;
     PhysicsWorld& world = PhysicsWorld::of(runtime);
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    measure(state, [&] {
         world.step(kStep);
         world.deliverContacts();
-    }
-    report(state, nanosecondsSince(start) / static_cast<double>(state.iterations()));
+    });
 }
 
 // Bodies kept tumbling: every second they are tossed up again, so they never fall asleep.
@@ -118,13 +140,11 @@ void BM_LevelStepMoving(benchmark::State& state) {
     Level level;
     for (int i = 0; i < 50; ++i) level.step();
     int step = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    measure(state, [&] {
         if (++step % 50 == 0)
             for (Rigidbody* b : level.bodies) b->addForce({0, 6, 0}, ForceMode::VelocityChange);
         level.step();
-    }
-    report(state, nanosecondsSince(start) / static_cast<double>(state.iterations()));
+    });
     state.counters["touching_pairs"] = level.world.stats().touchingPairs;
 }
 
@@ -132,9 +152,7 @@ void BM_LevelStepMoving(benchmark::State& state) {
 void BM_LevelStepResting(benchmark::State& state) {
     Level level;
     for (int i = 0; i < 1000; ++i) level.step();
-    const auto start = Clock::now();
-    for (auto _ : state) level.step();
-    report(state, nanosecondsSince(start) / static_cast<double>(state.iterations()));
+    measure(state, [&] { level.step(); });
 }
 
 void BM_ThousandRays(benchmark::State& state) {
@@ -151,22 +169,21 @@ void BM_ThousandRays(benchmark::State& state) {
         rays.push_back({origin, Vec3(std::cos(angle), random.range(-0.1f, 0.1f), std::sin(angle))});
     }
     int hits = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    measure(state, [&] {
         hits = 0;
         for (const Ray& r : rays) hits += level.world.raycast(r.origin, r.direction, 100, kAllLayers).has_value();
         benchmark::DoNotOptimize(hits);
-    }
-    report(state, nanosecondsSince(start) / static_cast<double>(state.iterations()));
+    });
     state.counters["hit_share"] = static_cast<double>(hits) / kRays;
 }
 
 }  // namespace
 
-BENCHMARK(BM_EmptyStep);
-BENCHMARK(BM_LevelStepMoving)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelStepResting)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ThousandRays)->Unit(benchmark::kMicrosecond);
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_EmptyStep)->UseManualTime()->Repetitions(kRepetitions);
+BENCHMARK(BM_LevelStepMoving)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_LevelStepResting)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ThousandRays)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 int main(int argc, char** argv) {
     Log::setConsole(false);

@@ -23,6 +23,11 @@ void AdsManager::ShowAds(bool) {
     LogEvent("Add_Miss_Interstitial");
 }
 
+bool AdsManager::ShowRewardedAd(const std::string&, int) {
+    LogEvent("Add_Miss_Rewarded");
+    return false;
+}
+
 STEADY_REGISTER(AdsManager) {
     r.method("LogEvent", &AdsManager::LogEvent).method("ShowAds", &AdsManager::ShowAds);
 }

@@ -21,9 +21,16 @@ public:
     // callers then skip everything ad-related.
     static AdsManager* Instance(const engine::Runtime& runtime);
 
+    // Raised before the game shows its own full-screen content or opens an outside page, so the
+    // return to the game is not taken for an ordinary resume.
+    bool showingAd = false;
+
     // Sends the named analytics event (no parameters) and writes its log line.
     void LogEvent(const std::string& Information);
 
     // Shows an interstitial if one is ready; otherwise records the miss. The flag is ignored.
     void ShowAds(bool showDelayPopup);
+    // Shows a rewarded video granting `amount` of `rewardType` when watched; false when none is
+    // ready (always, until an ad network is wired in), after recording the miss.
+    bool ShowRewardedAd(const std::string& rewardType, int amount);
 };

@@ -4,7 +4,7 @@
 
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
-#include "frontend/StoreLinks.h"
+#include "frontend/FrontendSettings.h"
 #include "platform/app/Application.h"
 #include "platform/prefs/Prefs.h"
 
@@ -35,7 +35,7 @@ bool RateUS_Popup::CheckRateUS() {
 
 void RateUS_Popup::btnRateClick() {
     if (auto* app = runtime().services().find<engine::Application>())
-        app->openURL(StoreLinks::storeDetailsPage(app->identifier()));
+        app->openURL(FrontendSettings::of(runtime()).storeDetailsPage(FrontendSettings::identifier(runtime())));
     // Saved at once: the store page sends the app to the background, where it may be killed.
     engine::Prefs::store().setInt(ratedKey, 1);
     engine::Prefs::store().flush();

@@ -13,6 +13,7 @@
 #include "platform/kit/player/SightsAim.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -26,7 +27,10 @@ void show(const engine::ObjectRef& object, bool shown) {
 
 }  // namespace
 
-void MobleInputController::start() { updateSensitivity(); }
+void MobleInputController::start() {
+    updateSensitivity();
+    if (engine::ui::Slider* slider = sensitivitySlider.get()) slider->setValueWithoutNotify(sensitivity);
+}
 
 void MobleInputController::update() {
     if (engine::kit::InputState* in = input.get()) {
@@ -174,6 +178,7 @@ STEADY_REGISTER(MobleInputController) {
         .field("primaryGunBtn", &MobleInputController::primaryGunBtn)
         .field("secondaryGunBtn", &MobleInputController::secondaryGunBtn)
         .field("grenadeText", &MobleInputController::grenadeText)
+        .field("sensitivitySlider", &MobleInputController::sensitivitySlider)
         .method("updateSensitivity", &MobleInputController::updateSensitivity)
         .method("onSensitivityValueChange", &MobleInputController::onSensitivityValueChange)
         .method("onFireBtnDown", &MobleInputController::onFireBtnDown)

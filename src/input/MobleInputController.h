@@ -9,6 +9,7 @@ class WeaponRack;
 
 namespace engine::ui {
 class Joystick;
+class Slider;
 class Text;
 }  // namespace engine::ui
 
@@ -27,6 +28,9 @@ public:
     engine::ObjectRef primaryGunBtn;
     engine::ObjectRef secondaryGunBtn;
     engine::Ref<engine::ui::Text> grenadeText;
+    // Shows the saved sensitivity when the level starts (its changes come back through
+    // onSensitivityValueChange).
+    engine::Ref<engine::ui::Slider> sensitivitySlider;
 
     void updateSensitivity();
     void onSensitivityValueChange(float value);

@@ -2,20 +2,32 @@
 
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/kit/player/LookSmoother.h"
 
 void UI_LookInput::awake() { PlayerAim.reset(runtime().findObjectOfType<engine::kit::LookSmoother>(true)); }
 
+// While the pointer is locked the mouse looks by itself; its presses are the trigger, not drags.
+bool UI_LookInput::ignores(const engine::ui::PointerEventData& data) const {
+    const engine::Input* devices = runtime().services().find<engine::Input>();
+    return !data.touch && devices && devices->cursorLockMode() == engine::CursorLockMode::Locked;
+}
+
 void UI_LookInput::onBeginDrag(const engine::ui::PointerEventData& data) {
+    if (ignores(data)) return;
     canMouseLook = true;
     // A new drag counts from where it begins, not from where the last one ended.
     lastPosition_ = data.position - data.delta;
     myData = data;
 }
 
-void UI_LookInput::onDrag(const engine::ui::PointerEventData& data) { myData = data; }
+void UI_LookInput::onDrag(const engine::ui::PointerEventData& data) {
+    if (!canMouseLook || ignores(data)) return;
+    myData = data;
+}
 
 void UI_LookInput::onEndDrag(const engine::ui::PointerEventData& data) {
+    if (!canMouseLook) return;
     myData = data;
     canMouseLook = false;
 }

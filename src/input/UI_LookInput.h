@@ -33,5 +33,7 @@ protected:
     void update() override;
 
 private:
+    bool ignores(const engine::ui::PointerEventData& data) const;
+
     engine::Vec2 lastPosition_{0};
 };

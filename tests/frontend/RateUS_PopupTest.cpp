@@ -10,6 +10,8 @@
 #include "platform/app/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/ScopedPrefs.h"
+#include "platform/scene_io/AssetLoaders.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ public:
 
 struct Prompts {
     Prompts() {
+        engine::AssetKinds::installAll(runtime, testing_support::dataDir());
         runtime.scenes().setSource(std::make_unique<PromptScenes>());
         runtime.scenes().loadSceneNow(0);
     }

@@ -249,7 +249,7 @@ TEST(ShippedGameplay, TheSelectedPrimaryIsArmedFromTheWeaponTable) {
 
 }  // namespace
 
-TEST(ShippedMenus, TheSplashHandsOverToTheMenuWhosePlayButtonStartsTheGame) {
+TEST(ShippedMenus, TheSplashHandsOverToTheMenuFromWhichTheFirstLevelStarts) {
     GameplayFixture f(STEADY_DATA);
     engine::PhysicsWorld::of(f.runtime());
     ASSERT_TRUE(f.runtime().scenes().loadSceneNow("Splash"));
@@ -258,7 +258,11 @@ TEST(ShippedMenus, TheSplashHandsOverToTheMenuWhosePlayButtonStartsTheGame) {
     f.seconds(1);
     EXPECT_EQ(f.activeSceneName(), "Main");
 
-    f.press("Canvas/Main Menu/Play");
+    f.press("Canvas/Body/Main Menu/Play");
+    f.frames(2);
+    f.press("Canvas/Body/Armoury/Body/Primary/Entry 1/Next");
+    f.frames(2);
+    f.press("Canvas/Body/Level Selection/Level 1");
     EXPECT_TRUE(f.shown("Canvas/Loading"));
     f.seconds(2);
     EXPECT_EQ(f.activeSceneName(), "Gameplay");

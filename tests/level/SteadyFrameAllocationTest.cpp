@@ -114,9 +114,9 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Three waves of bottles, vases and crockery shot down at a person's pace. The first break
-// warms what grows to a level's high-water mark (the solver's arrays, the destroy queue); after
-// it, the briefing, aiming, shooting, breaking, fragments flying and being cleared allocate
+// Three waves of bottles, vases and crockery shot down at a person's pace. The first break and
+// a reload warm what grows to a level's high-water mark (the solver's arrays, the destroy queue)
+// or is prepared on first use (a sound's buffer); after them, the briefing, aiming, shooting, breaking, fragments flying and being cleared allocate
 // nothing. The shots that clear a wave bring the next wave's props up, whose HUD rows are built
 // then, and are left out.
 TEST(SteadyFrames, ShootingDownTheFirstLevelAllocatesNothing) {
@@ -143,8 +143,14 @@ TEST(SteadyFrames, ShootingDownTheFirstLevelAllocatesNothing) {
             };
             if (!warm || i + 1 == targets.size()) shot();
             else tally.check(what, shot);
-            warm = true;
             EXPECT_TRUE(target.getComponent<destruction>()->isBroken()) << what;
+            if (!warm) {
+                // And a reload by hand, as a player tops up after the first shot: the weapon's
+                // sounds and routines have all run once.
+                level.weapon().reload();
+                level.seconds(2);
+            }
+            warm = true;
         }
     }
     EXPECT_TRUE(LevelsController::isLevelComplete);

@@ -55,6 +55,7 @@ int App::start(std::span<const Module> modules) {
     Analytics::install(*runtime_, dataDirectory_ / "analytics.jsonl");
 
     for (const Module& module : modules) module(*this);
+    if (refusal_ != exitSuccess) return refusal_;
     if (const int code = loadStartScene(); code != exitSuccess) return code;
     started_ = true;
     return exitSuccess;
@@ -99,7 +100,10 @@ int App::prepareFolders() {
 
 int App::openWindow() {
     try {
-        window_ = &runtime_->services().emplace<Window>(Window::Settings{});
+        Window::Settings settings;
+        settings.width = options_.windowWidth;
+        settings.height = options_.windowHeight;
+        window_ = &runtime_->services().emplace<Window>(settings);
     } catch (const std::runtime_error& e) {
         Log::error(std::string(e.what()) + " (--headless runs without a window)");
         return exitFailure;
@@ -141,6 +145,11 @@ int App::run() {
         runHeadless();
     shutdown();
     return exitCode_;
+}
+
+void App::refuse(const std::string& reason, int code) {
+    Log::error(reason);
+    if (refusal_ == exitSuccess) refusal_ = code;
 }
 
 void App::fail(const std::string& reason) {

@@ -49,6 +49,9 @@ public:
     // Logs why and makes the run end with `exitFailure`, e.g. when the --screenshot file cannot
     // be written. The run itself goes on to its end.
     void fail(const std::string& reason);
+    // For a module that finds a command-line value it cannot honour: logs why, and `start` ends
+    // with `code` before any scene loads.
+    void refuse(const std::string& reason, int code = exitUsage);
     // Tells the components the app quits, writes analytics, flushes and closes the saved
     // progress, closes the window. Also done by the destructor.
     void shutdown();
@@ -62,6 +65,8 @@ public:
     int framesRun() const { return frames_; }
 
 private:
+    int refusal_ = exitSuccess;
+
     int prepareFolders();
     int openWindow();
     int loadStartScene();

@@ -28,6 +28,8 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--frames", "a whole number of frames, 0 or more"},
     {"--scene", "a scene name"},
+    {"--level", "a level number, 0 or more"},
+    {"--window", "WIDTHxHEIGHT from 320x240 to 7680x4320"},
     {"--data-dir", "a directory"},
     {"--seed", "a whole number from 0 to 4294967295"},
     {"--data", "a folder"},
@@ -90,12 +92,16 @@ CommandLine failure(std::string message) {
 CommandLine parseCommandLine(std::span<const std::string> args) {
     CLI::App cli{"Steady Aim: a first-person shooter.", "steady-aim"};
     LaunchOptions options;
-    std::optional<std::string> frames, seed, scene, dataDirectory, gameData, screenshot, recordAudio;
+    std::optional<std::string> frames, seed, scene, dataDirectory, gameData, screenshot, recordAudio, level, window;
 
     cli.add_flag("--headless", options.headless, "Run without a window or GL, at a fixed step of 1/60 s");
     cli.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
     CLI::Option* sceneOption =
         cli.add_option("--scene", scene, "Start in this scene instead of the first one of the build")->type_name("NAME");
+    cli.add_option("--level", level,
+                   "Play level N (counted from 0) in the gameplay scene; N is saved as the current level")
+        ->type_name("N");
+    cli.add_option("--window", window, "The window's size (default: 1280x720)")->type_name("WIDTHxHEIGHT");
     cli.add_option("--data-dir", dataDirectory,
                    "Where saves and analytics go (default: $XDG_DATA_HOME/steady-aim, else ~/.local/share/steady-aim)")
         ->type_name("DIR");
@@ -136,6 +142,23 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
     if (scene) {
         if (scene->empty()) return failure(badValue("--scene", *scene));
         options.scene = *scene;
+    }
+    if (level) {
+        options.level = parseNumber<int>(*level);
+        if (!options.level || *options.level < 0) return failure(badValue("--level", *level));
+        if (!options.scene.empty() && options.scene != "Gameplay")
+            return failure("--level: levels are played in the Gameplay scene, not in '" + options.scene + "'");
+        options.scene = "Gameplay";
+    }
+    if (window) {
+        const size_t x = window->find('x');
+        const auto width = x == std::string::npos ? std::nullopt : parseNumber<int>(window->substr(0, x));
+        const auto height = x == std::string::npos ? std::nullopt : parseNumber<int>(window->substr(x + 1));
+        if (!width || !height || *width < 320 || *height < 240 || *width > 7680 || *height > 4320)
+            return failure(badValue("--window", *window));
+        if (options.headless) return failure("--window: there is no window with --headless");
+        options.windowWidth = *width;
+        options.windowHeight = *height;
     }
     if (dataDirectory) {
         if (dataDirectory->empty()) return failure(badValue("--data-dir", *dataDirectory));

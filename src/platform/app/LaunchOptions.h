@@ -21,6 +21,9 @@ struct LaunchOptions {
     std::filesystem::path gameData;       // the game's data folder; empty: found next to the game
     std::filesystem::path screenshot;     // a PNG of the last frame of a --frames run; empty: none
     std::filesystem::path recordAudio;    // a WAV of the sound of a headless --frames run; empty: none
+    std::optional<int> level;             // play this level (stored as the current one) in the gameplay scene
+    int windowWidth = 1280;               // the window's size in screen coordinates
+    int windowHeight = 720;
 };
 
 }  // namespace engine::app

@@ -18,6 +18,8 @@ void AudioListener::onDisable() {
     if (mixer_ && mixer_->listener() == this) mixer_->setListener(nullptr);
 }
 
+void AudioListener::onApplicationPause(bool paused) { AudioMixer::of(runtime()).setPaused(paused); }
+
 STEADY_REGISTER(AudioListener) { (void)r; }
 
 }  // namespace engine

@@ -94,6 +94,20 @@ void AudioMixer::setSoundOn(bool on) {
     applyMasterGain();
 }
 
+void AudioMixer::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    device_->makeCurrent();
+    for (Voice& voice : voices_) {
+        if (!voice.owner) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(voice.source);
+        if (!paused && (state == AL_PAUSED || voice.waiting)) alSourcePlay(voice.source);
+        voice.waiting = false;
+    }
+}
+
 void AudioMixer::applyMasterGain() const {
     device_->makeCurrent();
     alListenerf(AL_GAIN, soundOn_ ? masterVolume_ : 0.0f);
@@ -111,6 +125,7 @@ void AudioMixer::prepare(const AssetRef<AudioClip>& clip) {
 
 bool AudioMixer::voiceSounding(const Voice& voice) const {
     if (!voice.owner) return false;
+    if (voice.waiting) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -121,6 +136,7 @@ void AudioMixer::release(Voice& voice) {
     alSourcei(voice.source, AL_BUFFER, 0);
     voice.owner = nullptr;
     voice.clip.reset();
+    voice.waiting = false;
 }
 
 int AudioMixer::freeVoice(int priority) {
@@ -176,7 +192,8 @@ bool AudioMixer::play(AudioSource& owner, const AssetRef<AudioClip>& clip, float
         listening.toLocal = glm::inverse(listener_->transform().rotation());
     }
     applyVoice(voice, listening);
-    alSourcePlay(voice.source);
+    voice.waiting = paused_;
+    if (!paused_) alSourcePlay(voice.source);
     return true;
 }
 

@@ -64,6 +64,10 @@ public:
     void setSoundOn(bool on);
     bool soundOn() const { return soundOn_; }
 
+    // Holds every sound where it is while the app is in the background, and lets them go on.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // Uploads a clip's samples once; playing an unprepared clip prepares it then.
     void prepare(const AssetRef<AudioClip>& clip);
 
@@ -91,6 +95,7 @@ private:
         int priority = 0;
         std::uint64_t started = 0;
         bool oneShot = false;
+        bool waiting = false;  // started while paused: plays when the app comes back
     };
     struct Listening;
 
@@ -109,6 +114,7 @@ private:
     AudioListener* listener_ = nullptr;
     float masterVolume_ = 1;
     bool soundOn_ = true;
+    bool paused_ = false;
     std::uint64_t playCount_ = 0;
     double pendingFrames_ = 0;
     std::vector<float> scratch_;

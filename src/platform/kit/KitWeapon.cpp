@@ -75,7 +75,8 @@ void KitWeapon::resolve(const RaycastHit& hit, const Vec3& direction) {
     GameObject* target = hit.gameObject();
     if (!target) return;
     if (target->layer() == targetLayer) {
-        ShotReceivers::deliver(*target);
+        targetHitObject_.reset(target);
+        if (ShotReceivers::deliver(*target)) targetHit_ = time().timeExact();
         return;
     }
     leaveImpact(hit);

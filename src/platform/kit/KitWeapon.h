@@ -76,6 +76,10 @@ public:
     bool canFire() const;
     // Game time of the latest shot; -infinity before the first.
     double shotStartTime() const { return shotStart_; }
+    // Game time of the latest shot that something on the target layer took, and what took it;
+    // -infinity before the first.
+    double targetHitTime() const { return targetHit_; }
+    GameObject* targetHitObject() const { return targetHitObject_.get(); }
 
 protected:
     void onDisable() override;
@@ -91,6 +95,8 @@ private:
     Routine hidingFlash();
 
     double shotStart_ = -std::numeric_limits<double>::infinity();
+    double targetHit_ = -std::numeric_limits<double>::infinity();
+    ObjectRef targetHitObject_;
     double nextShot_ = 0;
     bool reloading_ = false;
     double nextDryClick_ = 0;

@@ -101,6 +101,13 @@ void checkOtherFiles(const DataFolder& folder, DataCheckResult& result, Report& 
             result.unclaimed.push_back(path);
             continue;
         }
+        // Which of two claims wins would depend on the link order.
+        for (const DataKind& other : DataKinds::all())
+            if (&other != kind && DataKinds::matches(other.pattern, path)) {
+                LoadErrors clash;
+                clash.add({folder.label(file), {}, "claimed by two kinds of data file, " + kind->name + " and " + other.name});
+                report.add(clash);
+            }
         LoadErrors errors;
         checkDataFile(*kind, folder, path, errors);
         report.add(errors);

@@ -22,7 +22,8 @@ struct DataFile {
 
 // A kind of data file besides scenes and prefabs: which files it covers and how to check one.
 // `pattern` is a path inside the data folder where `*` stands for any characters but `/` and
-// `**` for any characters at all: "meshes/**.json", "anim/*.json", "input/bindings.json".
+// `**` for any characters at all: "meshes/**.json", "anim/*.json", "input/bindings.json". No two
+// kinds may claim one file (the data check reports it).
 // `check` reads the parsed file as the game would and reports every problem to `errors` as
 // "label: /json/pointer: problem"; it must not throw, whatever the data.
 struct DataKind {

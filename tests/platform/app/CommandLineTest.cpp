@@ -40,6 +40,14 @@ TEST(CommandLine, GoodValuesReachTheOptions) {
     ASSERT_TRUE(recording.options) << recording.error;
     EXPECT_EQ(recording.options->recordAudio, "run.wav");
 
+    auto level = parse({"--level", "2", "--window", "2400x1080"});
+    ASSERT_TRUE(level.options) << level.error;
+    EXPECT_EQ(level.options->level, 2);
+    EXPECT_EQ(level.options->scene, "Gameplay") << "a level is played in the gameplay scene";
+    EXPECT_EQ(level.options->windowWidth, 2400);
+    EXPECT_EQ(level.options->windowHeight, 1080);
+    EXPECT_TRUE(parse({"--scene", "Gameplay", "--level", "0"}).options);
+
     auto equals = parse({"--frames=0", "--seed=0", "--scene=Main Menu"});
     ASSERT_TRUE(equals.options) << equals.error;
     EXPECT_EQ(equals.options->frames, 0);
@@ -71,6 +79,13 @@ TEST(CommandLine, BadValuesAreUsageErrorsNamingTheOptionAndValue) {
         {{"--headless", "--frames", "5", "--record-audio", ""}, "--record-audio: expected a file path, got ''"},
         {{"--frames", "5", "--record-audio", "a.wav"}, "--record-audio: only a --headless run mixes the sound itself"},
         {{"--headless", "--record-audio", "a.wav"}, "--record-audio: needs --frames N to know when the recording ends"},
+        {{"--level", "-1"}, "--level: expected a level number, 0 or more, got '-1'"},
+        {{"--level", "two"}, "--level: expected a level number, 0 or more, got 'two'"},
+        {{"--scene", "Main", "--level", "1"}, "--level: levels are played in the Gameplay scene, not in 'Main'"},
+        {{"--window", "1280"}, "--window: expected WIDTHxHEIGHT from 320x240 to 7680x4320, got '1280'"},
+        {{"--window", "100x100"}, "--window: expected WIDTHxHEIGHT from 320x240 to 7680x4320, got '100x100'"},
+        {{"--window", "1280x720x3"}, "--window: expected WIDTHxHEIGHT from 320x240 to 7680x4320, got '1280x720x3'"},
+        {{"--headless", "--window", "1280x720"}, "--window: there is no window with --headless"},
         {{"--frames"}, "--frames: expected a whole number of frames, 0 or more, got nothing"},
         {{"--frames", "--headless"}, "--frames: expected a whole number of frames, 0 or more, got nothing"},
         {{"--headless", "--seed"}, "--seed: expected a whole number from 0 to 4294967295, got nothing"},
@@ -97,7 +112,8 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
         EXPECT_FALSE(result.options);
         EXPECT_EQ(result.exitCode, exitSuccess);
         EXPECT_TRUE(result.error.empty());
-        for (const char* option : {"--headless", "--frames N", "--scene NAME", "--data-dir DIR", "--seed N", "--data PATH"})
+        for (const char* option : {"--headless", "--frames N", "--scene NAME", "--level N", "--window WIDTHxHEIGHT",
+                                   "--data-dir DIR", "--seed N", "--data PATH"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         // The scenes --scene takes are those of the game's build list.
         std::string scenes;

@@ -49,6 +49,9 @@ long peakKilobytes(int frames, const std::filesystem::path& dataDir) {
 }
 
 TEST(WindowedMemory, AThousandFramesHoldTheMemoryOfAHundred) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held back) grows with the run";
+#endif
     testing_support::TempDir dir;
     const long after100 = peakKilobytes(100, dir.path());
     const long after1000 = peakKilobytes(1000, dir.path());

@@ -235,6 +235,20 @@ TEST(AudioMix, PlayRestartsTheSourcesOwnVoiceAndDisablingStopsEverything) {
     EXPECT_EQ(f.mixer.playingVoices(), 0) << "a destroyed source leaves nothing playing";
 }
 
+TEST(AudioMix, SoundsHoldWhileTheAppIsInTheBackground) {
+    MixFixture f;
+    AudioSource& s = f.source(tone(0.3f));
+    s.Play();
+    f.mix(0.1f);
+    f.runtime.notifyApplicationPause(true);
+    EXPECT_EQ(f.mix(0.5f).both(), 0);
+    f.source(tone(0.3f)).Play();
+    EXPECT_EQ(f.mix(0.1f).both(), 0) << "a sound started in the background waits too";
+    f.runtime.notifyApplicationPause(false);
+    EXPECT_GT(f.mix(0.1f).both(), 0.05f);
+    EXPECT_NEAR(f.soundingTime(1), 0.2f, 0.025f) << "each goes on from where it held";
+}
+
 TEST(AudioMix, PlayingAndMixingAllocateNothing) {
     Runtime runtime;
     AudioMixer& mixer = AudioMixer::install(runtime, {});

@@ -2,12 +2,38 @@
 
 #include <fstream>
 
+#include "platform/scene_io/DataCheck.h"
 #include "platform/scene_io/DataKinds.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
+
+// Two kinds of this test binary's own, registered as a module would; both claim clash/*.json.
+void needsAName(const Value& data, const DataFile& file, LoadErrors& errors) {
+    if (!data.find("name")) errors.add({file.label, "/name", "missing"});
+}
+[[maybe_unused]] const bool probeKind = DataKinds::add({"probe", "probes/*.json", &needsAName});
+[[maybe_unused]] const bool clashA = DataKinds::add({"clash a", "clash/*.json", &needsAName});
+[[maybe_unused]] const bool clashB = DataKinds::add({"clash b", "clash/**.json", &needsAName});
+
+TEST(DataKinds, TheDataCheckReadsEveryKindAndRefusesDoubleClaims) {
+    testing_support::TempDir dir;
+    for (const char* folder : {"game/scenes", "game/probes/deeper", "game/clash"}) std::filesystem::create_directories(dir / folder);
+    std::ofstream(dir / "game/scenes/build.json") << R"({"scenes": []})";
+    std::ofstream(dir / "game/probes/good.json") << R"({"name": "x"})";
+    std::ofstream(dir / "game/probes/bad.json") << R"({"nom": "x"})";
+    std::ofstream(dir / "game/clash/a.json") << R"({"name": "x"})";
+    std::ofstream(dir / "game/probes/deeper/c.json") << "{}";
+    const auto result = checkDataFolder(dir / "game");
+    EXPECT_EQ(result.otherFiles, 3);
+    EXPECT_EQ(result.unclaimed, std::vector<std::string>{"probes/deeper/c.json"}) << "* stays within one folder";
+    EXPECT_EQ(result.errors, (std::vector<std::string>{
+        "game/clash/a.json: claimed by two kinds of data file, clash a and clash b",
+        "game/probes/bad.json: /name: missing",
+    }));
+}
 
 TEST(DataKinds, PatternsMatchPathsInsideTheDataFolder) {
     struct Case {

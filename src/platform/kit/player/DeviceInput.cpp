@@ -82,7 +82,10 @@ bool DeviceInput::pressLandsOnUi(const Input& devices) const {
     if (!events) return false;
     // The input counts from the bottom left, the UI from the top left, both in window pixels.
     const Vec2 at = devices.mousePosition();
-    return events->elementAt({at.x, static_cast<float>(events->screenHeight()) - at.y}) != nullptr;
+    const GameObject* element = events->elementAt({at.x, static_cast<float>(events->screenHeight()) - at.y});
+    if (!element) return false;
+    const GameObject* look = lookArea.get();
+    return !look || (element != look && !element->transform().isChildOf(look->transform()));
 }
 
 // A player that goes away (a scene change, say) gives the pointer back and asks for nothing.
@@ -96,7 +99,10 @@ void DeviceInput::onDisable() {
 }
 
 STEADY_REGISTER(DeviceInput) {
-    r.field("input", &DeviceInput::input).field("dialogs", &DeviceInput::dialogs).field("onCancel", &DeviceInput::onCancel);
+    r.field("input", &DeviceInput::input)
+        .field("dialogs", &DeviceInput::dialogs)
+        .field("lookArea", &DeviceInput::lookArea)
+        .field("onCancel", &DeviceInput::onCancel);
 }
 
 }  // namespace engine::kit

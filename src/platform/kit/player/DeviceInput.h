@@ -21,11 +21,13 @@ class InputState;
 // ask for nothing, while the game stands still (time scale 0), one of `dialogs` is shown, or
 // the player switched to pointer play ("PointerMode"), where the mouse works the on-screen
 // controls like a finger. "Cancel" while playing raises `onCancel` (the scene binds its pause).
-// A press that lands on a UI element belongs to the UI: it fires nothing until released.
+// A press that lands on a UI element belongs to the UI: it fires nothing until released. The
+// drag-to-look area (`lookArea`) covers the screen behind the controls and does not count.
 class DeviceInput : public Behaviour {
 public:
     Ref<InputState> input;
     std::vector<ObjectRef> dialogs;
+    ObjectRef lookArea;
     Event onCancel;
 
     // The cursor is free and the devices idle: the game stands still, a dialog is up, or the

@@ -1,0 +1,120 @@
+#include "frontend/MenuFixture.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/app/Application.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene_io/SceneIo.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ElementGeometry.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/Text.h"
+
+namespace frontend_test {
+namespace {
+
+engine::GameObject* rootNamed(const engine::Scene& scene, std::string_view name) {
+    for (engine::GameObject* root : scene.rootObjects())
+        if (root->name() == name) return root;
+    return nullptr;
+}
+
+}  // namespace
+
+MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engine::Runtime>()) {
+    if (!engine::installScenes(*runtime_, STEADY_DATA)) throw std::runtime_error("no scenes in " STEADY_DATA);
+    engine::PhysicsWorld::of(*runtime_);
+    application_ = &runtime_->services().emplace<engine::Application>(
+        engine::Application::Settings{.dataDirectory = dir_.path()});
+    engine::Analytics::install(*runtime_, dir_ / "events.jsonl");
+    events_ = &engine::ui::EventSystem::install(*runtime_);
+    events_->setScreenSize(width, height);
+    std::string error;
+    auto bindings = engine::InputBindings::loadFrom(STEADY_DATA, error);
+    if (!bindings) throw std::runtime_error(error);
+    input_ = &engine::Input::install(*runtime_, *bindings);
+}
+
+MenuFixture::~MenuFixture() { runtime_.reset(); }
+
+void MenuFixture::start() {
+    if (!runtime_->scenes().loadSceneNow("Main")) throw std::runtime_error("the menu did not load");
+    frames(2);
+}
+
+engine::GameObject* MenuFixture::object(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    engine::GameObject* root = rootNamed(runtime_->scenes().activeScene(), rootName);
+    if (!root) root = rootNamed(runtime_->scenes().persistentScene(), rootName);
+    if (!root || slash == std::string_view::npos) return root;
+    engine::Transform* t = root->transform().find(path.substr(slash + 1));
+    return t ? &t->gameObject() : nullptr;
+}
+
+bool MenuFixture::shown(std::string_view path) const {
+    engine::GameObject* o = object(path);
+    if (!o) throw std::logic_error("no object " + std::string(path));
+    return o->activeInHierarchy();
+}
+
+std::string MenuFixture::text(std::string_view path) const {
+    engine::GameObject* o = object(path);
+    auto* t = o ? o->getComponent<engine::ui::Text>() : nullptr;
+    if (!t) throw std::logic_error("no text at " + std::string(path));
+    return t->text;
+}
+
+void MenuFixture::pressKey(engine::Key key) {
+    input_->keyChanged(key, true);
+    frames(3);
+    input_->keyChanged(key, false);
+    frames(1);
+    seconds(0.5f);
+}
+
+void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {
+    engine::GameObject* o = object(path);
+    if (!o) throw std::logic_error("no object " + std::string(path));
+    if (!o->activeInHierarchy()) throw std::logic_error(std::string(path) + " is not on screen");
+    const int w = events_->screenWidth(), h = events_->screenHeight();
+    const auto frame = engine::ui::elementFrame(*o, w, h);
+    if (!frame || !frame->canvas) throw std::logic_error(std::string(path) + " is not under a canvas");
+    const engine::ui::Rect& r = frame->rect;
+    const engine::Vec2 c = frame->toCanvas.apply(r.min() + r.size() * fraction);
+    const float scale = frame->canvas->scaleFactor(w, h);
+    const engine::Vec2 at{c.x * scale, static_cast<float>(h) - c.y * scale};
+    events_->push(engine::ui::PointerInput::touchDown(0, at));
+    frames(4);
+    events_->push(engine::ui::PointerInput::touchUp(0, at));
+    frames(1);
+    seconds(0.5f);
+}
+
+std::string MenuFixture::activeSceneName() const { return runtime_->scenes().activeScene().name(); }
+
+std::vector<std::string> MenuFixture::events() const {
+    std::vector<std::string> names;
+    auto* analytics = runtime_->services().find<engine::Analytics>();
+    if (!analytics) return names;
+    analytics->flush();
+    std::ifstream in(analytics->file());
+    const std::string key = "\"event\":\"";
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        const size_t from = at + key.size();
+        names.push_back(line.substr(from, line.find('"', from) - from));
+    }
+    return names;
+}
+
+}  // namespace frontend_test

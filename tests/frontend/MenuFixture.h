@@ -1,0 +1,71 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Runtime.h"
+#include "platform/input/InputCodes.h"
+#include "platform/prefs/ScopedPrefs.h"
+#include "support/TempDir.h"
+
+namespace engine {
+class Application;
+class Input;
+}  // namespace engine
+namespace engine::ui {
+class EventSystem;
+}
+
+namespace frontend_test {
+
+// The shipped scenes of data/ on a 1920×1080 screen, played through pointer events the way a
+// person taps: a touch lands on the middle of a widget, lifts a few frames later, and the next
+// tap comes half a second after. Each fixture has its own saved data.
+//
+// Paths name objects from a root of the active scene or of the scenes kept across loads:
+// "Canvas/Body/Main Menu/Play".
+class MenuFixture {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    explicit MenuFixture(int width = 1920, int height = 1080);
+    ~MenuFixture();
+
+    // Loads "Main" as the game does on start and runs its first frames.
+    void start();
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Application& application() { return *application_; }
+    engine::ScopedPrefs& prefs() { return prefs_; }
+
+    engine::GameObject* object(std::string_view path) const;
+    bool shown(std::string_view path) const;
+    std::string text(std::string_view path) const;
+    // Taps the middle of the element at `path`; throws when it is not on screen, since a person
+    // could not tap it. What the tap hits is the event system's business.
+    void tap(std::string_view path) { tap(path, {0.5f, 0.5f}); }
+    // Taps at a point of the element given as fractions of its width and height from its
+    // lower-left corner.
+    void tap(std::string_view path, engine::Vec2 at);
+    // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
+    void pressKey(engine::Key key);
+
+    void frames(int count) { runtime_->advance(count, kStep); }
+    void seconds(float s) { runtime_->advanceSeconds(s, kStep); }
+    std::string activeSceneName() const;
+    // The analytics events logged so far, in order.
+    std::vector<std::string> events() const;
+
+private:
+    testing_support::TempDir dir_;
+    engine::ScopedPrefs prefs_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    engine::Application* application_ = nullptr;
+    engine::ui::EventSystem* events_ = nullptr;
+    engine::Input* input_ = nullptr;
+};
+
+}  // namespace frontend_test
