@@ -70,12 +70,13 @@ void BM_PlayerFrame(benchmark::State& state) {
     Courtyard c;
     for (int i = 0; i < 300; ++i) c.play();
     const double step = physicsStepNanoseconds(c);
+    const auto start = Clock::now();
     for (auto _ : state) c.play();
-    state.counters["frame_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["physics_step_ms"] = step * 1e-6;
-    state.counters["frame_per_physics_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / (step * 1e-9), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double frame = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["frame_us"] = frame * 1e-3;
+    state.counters["physics_step_us"] = step * 1e-3;
+    state.counters["frame_per_physics_step"] = frame / step;
 }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 

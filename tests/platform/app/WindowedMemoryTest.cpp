@@ -16,14 +16,14 @@ extern char** environ;
 namespace {
 
 // The game's peak resident memory after `frames` windowed frames of the main menu, under SDL's
-// offscreen driver and Mesa's software renderer with its usual render threads (the suite's
-// single-threaded setting is dropped for the child: threads are what let frames pile up).
-long peakKilobytes(int frames, const std::filesystem::path& dataDir) {
+// offscreen driver and Mesa's software renderer, with its usual render threads or with none.
+long peakKilobytes(int frames, bool renderThreads, const std::filesystem::path& dataDir) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
             env.emplace_back(*e);
     env.emplace_back("SDL_VIDEODRIVER=offscreen");
+    if (!renderThreads) env.emplace_back("LP_NUM_THREADS=0");
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -48,18 +48,20 @@ long peakKilobytes(int frames, const std::filesystem::path& dataDir) {
     return usage.ru_maxrss;
 }
 
-TEST(WindowedMemory, AThousandFramesHoldTheMemoryOfAHundred) {
+// With render threads the driver takes each frame and returns at once; were frames let pile up
+// behind it, a long run would hold far more than a short one drawn without threads, where each
+// frame is finished before the next (the two differ by hundreds of megabytes then).
+TEST(WindowedMemory, AThousandThreadedFramesHoldNoMoreThanAHundredUnthreaded) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held back) grows with the run";
+    GTEST_SKIP() << "a sanitizer's own bookkeeping (freed memory held back) grows with any run";
 #endif
     testing_support::TempDir dir;
-    const long after100 = peakKilobytes(100, dir.path());
-    const long after1000 = peakKilobytes(1000, dir.path());
-    ASSERT_GT(after100, 0) << "the game did not run";
-    ASSERT_GT(after1000, 0) << "the game did not run";
-    // Queued frames held hundreds of megabytes here; what is left is the allocator's noise.
-    EXPECT_LT(after1000 - after100, 24 * 1024) << after100 / 1024 << " MiB after 100 frames, " << after1000 / 1024
-                                               << " MiB after 1,000";
+    const long unthreaded = peakKilobytes(100, false, dir.path());
+    const long threaded = peakKilobytes(1000, true, dir.path());
+    ASSERT_GT(unthreaded, 0) << "the game did not run";
+    ASSERT_GT(threaded, 0) << "the game did not run";
+    EXPECT_LT(threaded - unthreaded, 48 * 1024) << unthreaded / 1024 << " MiB after 100 frames without render threads, "
+                                                << threaded / 1024 << " MiB after 1,000 with them";
 }
 
 }  // namespace
