@@ -23,6 +23,11 @@ void AdsManager::ShowAds(bool) {
     LogEvent("Add_Miss_Interstitial");
 }
 
+// No ad network is wired in yet: a load has nothing to ask.
+void AdsManager::RequestAndLoadInterstitialAd() {}
+void AdsManager::RequestAndLoadRewardedAd() {}
+void AdsManager::RequestAndLoadRewardedInterstitialAd() {}
+
 bool AdsManager::ShowRewardedAd(const std::string&, int) {
     LogEvent("Add_Miss_Rewarded");
     return false;

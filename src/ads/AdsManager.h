@@ -30,6 +30,11 @@ public:
 
     // Shows an interstitial if one is ready; otherwise records the miss. The flag is ignored.
     void ShowAds(bool showDelayPopup);
+
+    // Loads for the full-screen formats, asked for again after an ad closes or fails to open.
+    void RequestAndLoadInterstitialAd();
+    void RequestAndLoadRewardedAd();
+    void RequestAndLoadRewardedInterstitialAd();
     // Shows a rewarded video granting `amount` of `rewardType` when watched; false when none is
     // ready (always, until an ad network is wired in), after recording the miss.
     bool ShowRewardedAd(const std::string& rewardType, int amount);

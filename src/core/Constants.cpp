@@ -2,7 +2,9 @@
 
 #include "core/PrefsManager.h"
 #include "core/SaturatingAdd.h"
+#include "engine/Behaviour.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "platform/prefs/Prefs.h"
 
 #include <algorithm>
@@ -107,19 +109,26 @@ void Constants::DeletePrefs() {
     store().flush();
 }
 
-// The ads work adds the main menu's reward notice and puts the time scale back to 1.
-void Constants::RewardedAd(std::string rewardType, int reward) {
+// The main menu is a later module than this one, so its controller is reached by type name.
+void Constants::RewardedAd(engine::Runtime& runtime, std::string rewardType, int reward) {
     if (rewardType == "cash") {
         PrefsManager::setTotalCash(reward);
         engine::Log::info("Reward: " + std::to_string(reward) + " cash");
+        engine::Behaviour* menu = nullptr;
+        runtime.forEachLiveComponent(false, [&](engine::Behaviour& b) {
+            if (!menu && b.typeName() == "MainUIController") menu = &b;
+        });
+        if (menu) menu->call("OnGetReward");
     }
+    runtime.setTimeScale(1);
 }
 
-// Stub until the ads work completes it: it will show the "Oops" popup for a cash reward and put
-// the time scale back to 1. For now the failure only reaches the log.
-void Constants::RewardedAdFailedShow(std::string rewardType, [[maybe_unused]] int reward, bool UserClosedAd) {
-    engine::Log::warning("rewarded ad \"" + rewardType +
-                         "\" gave no reward: " + (UserClosedAd ? "closed before the end" : "not available"));
+void Constants::RewardedAdFailedShow(engine::Runtime& runtime, std::string rewardType, [[maybe_unused]] int reward,
+                                     bool UserClosedAd) {
+    if (rewardType == "cash")
+        engine::Log::warning(std::string("Oops: ") +
+                             (UserClosedAd ? "Watch complete Ad To Get Reward" : "Ads Not Avaiable Try Agiain Later"));
+    runtime.setTimeScale(1);
 }
 
 std::span<const engine::EnumName<Constants::ItemId>> enumNames(Constants::ItemId) {

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Runtime;
+}
+
 // The settings accessors (volume, look sensitivity, sound), the prop kinds and their display
 // names, the scene indices, the experience table, a second family of progress accessors keyed
 // apart from PrefsManager's, the reset routine and the rewarded-ad reward handlers.
@@ -98,8 +102,11 @@ public:
     // Clears the store but keeps the volume, sensitivity, rated flag, consent and played flag.
     static void DeletePrefs();
 
-    static void RewardedAd(std::string rewardType, int reward);
-    static void RewardedAdFailedShow(std::string rewardType, int reward, bool UserClosedAd);
+    // Main loop only (the ad events reach them through MainThreadHandleWork). A "cash" reward is
+    // credited and closes the main menu's free-cash dialog; every reward, credited or not, puts
+    // the time scale back to 1.
+    static void RewardedAd(engine::Runtime& runtime, std::string rewardType, int reward);
+    static void RewardedAdFailedShow(engine::Runtime& runtime, std::string rewardType, int reward, bool UserClosedAd);
 };
 
 // Prop kinds are written by name in scene data ("itemid": "Vase").

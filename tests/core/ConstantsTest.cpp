@@ -1,7 +1,10 @@
 #include "core/Constants.h"
 
 #include "core/PrefsManager.h"
+#include "engine/Behaviour.h"
 #include "engine/Log.h"
+#include "engine/Registration.h"
+#include "engine/Runtime.h"
 #include "platform/prefs/ScopedPrefs.h"
 #include "support/TempDir.h"
 
@@ -245,28 +248,60 @@ TEST(Constants, ItemNamesFollowTheItemIds) {
         EXPECT_EQ(names[static_cast<std::size_t>(id)], name);
 }
 
-TEST(Constants, RewardedAdCreditsOnlyCashAndSavesIt) {
+// Stands in for the main menu's controller, which the reward reaches by type name.
+class MainUIController : public engine::Behaviour {
+public:
+    int rewardsShown = 0;
+    void OnGetReward() { ++rewardsShown; }
+};
+
+TEST(Constants, RewardedAdCreditsOnlyCashClosesTheMenusDialogAndAlwaysResumesTime) {
     struct Case {
         const char* type;
         int reward;
         int cashAfter;
+        int dialogsClosed;
     };
-    for (const auto& c : {Case{"cash", 250, 350}, Case{"Cash", 250, 100}, Case{"", 0, 100}, Case{"coins", 250, 100}}) {
+    for (const auto& c : {Case{"cash", 250, 350, 1}, Case{"Cash", 250, 100, 0}, Case{"", 0, 100, 0},
+                          Case{"coins", 250, 100, 0}}) {
         TempDir dir;
         ScopedPrefs prefs(dir / "prefs.db");
+        engine::Runtime runtime;
+        auto& menu = runtime.createObject("MainMenu").addComponent<MainUIController>();
+        runtime.setTimeScale(0);
         PrefsManager::setTotalCash(100);
-        Constants::RewardedAd(c.type, c.reward);
+        Constants::RewardedAd(runtime, c.type, c.reward);
         EXPECT_EQ(PreferenceStore::open(dir / "prefs.db")->getInt("PlayerTotalCash"), c.cashAfter) << c.type;
+        EXPECT_EQ(menu.rewardsShown, c.dialogsClosed) << c.type;
+        EXPECT_EQ(runtime.time().timeScale(), 1.0f) << c.type;
     }
 }
 
-TEST(Constants, RewardedAdFailureIsLoggedAndCreditsNothing) {
+TEST(Constants, ACashRewardOutsideTheMainMenuIsStillCredited) {
     ScopedPrefs prefs;
+    engine::Runtime runtime;
+    Constants::RewardedAd(runtime, "cash", 250);
+    EXPECT_EQ(PrefsManager::getTotalCash(), 250);
+}
+
+TEST(Constants, RewardedAdFailureNamesWhyCreditsNothingAndResumesTime) {
+    ScopedPrefs prefs;
+    engine::Runtime runtime;
+    engine::Log::setConsole(false);
     LogCapture log;
-    Constants::RewardedAdFailedShow("cash", 250, true);
-    Constants::RewardedAdFailedShow("cash", 250, false);
+    for (const char* type : {"cash", "coins"}) {
+        for (bool closed : {true, false}) {
+            runtime.setTimeScale(0);
+            Constants::RewardedAdFailedShow(runtime, type, 250, closed);
+            EXPECT_EQ(runtime.time().timeScale(), 1.0f) << type << closed;
+        }
+    }
+    engine::Log::setConsole(true);
     EXPECT_EQ(PrefsManager::getTotalCash(), 0);
-    EXPECT_EQ(log.count("rewarded ad \"cash\" gave no reward"), 2);
+    EXPECT_EQ(log.count("Watch complete Ad To Get Reward"), 1);
+    EXPECT_EQ(log.count("Ads Not Avaiable Try Agiain Later"), 1);
 }
 
 }  // namespace
+
+STEADY_REGISTER(MainUIController) { r.method("OnGetReward", &MainUIController::OnGetReward); }

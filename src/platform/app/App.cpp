@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/app/Application.h"
 #include "platform/app/DataPaths.h"
 #include "platform/app/SdlApplicationHost.h"
@@ -53,6 +54,8 @@ int App::start(std::span<const Module> modules) {
     application_ = &runtime_->services().emplace<Application>(
         Application::Settings{.dataDirectory = dataDirectory_}, std::move(host));
     Analytics::install(*runtime_, dataDirectory_ / "analytics.jsonl");
+    // Before anything that starts a thread of its own, so it outlives every thread that queues.
+    MainThreadDispatcher::install(*runtime_);
 
     for (const Module& module : modules) module(*this);
     if (refusal_ != exitSuccess) return refusal_;

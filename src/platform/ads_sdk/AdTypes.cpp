@@ -1,0 +1,35 @@
+#include "platform/ads_sdk/AdTypes.h"
+
+#include <algorithm>
+
+namespace engine::ads {
+
+const char* formatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "banner";
+        case AdFormat::Interstitial: return "interstitial";
+        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::RewardedInterstitial: return "rewarded interstitial";
+        case AdFormat::AppOpen: return "app open";
+    }
+    return "ad";
+}
+
+const char* TestUnits::of(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return banner;
+        case AdFormat::Interstitial: return interstitial;
+        case AdFormat::Rewarded: return rewarded;
+        case AdFormat::RewardedInterstitial: return rewardedInterstitial;
+        case AdFormat::AppOpen: return appOpen;
+    }
+    return banner;
+}
+
+AdSize AdSize::landscapeAnchoredAdaptive(int screenWidth) {
+    // Anchored adaptive banners keep a height near 15% of a landscape phone, within 50..90.
+    const int width = std::max(1, screenWidth);
+    return AdSize{width, std::clamp(width * 15 / 100, 50, 90), true};
+}
+
+}  // namespace engine::ads
