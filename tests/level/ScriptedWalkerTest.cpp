@@ -7,11 +7,15 @@
 #include "engine/GameObject.h"
 #include "level/LevelsController.h"
 #include "level/ShippedLevel.h"
+#include "platform/kit/KitWeapon.h"
+#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/WeaponRack.h"
 #include "platform/input/Input.h"
 #include "platform/kit/player/InputState.h"
 #include "platform/kit/player/LookSmoother.h"
 #include "platform/kit/player/PlayerMotor.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "props/destruction.h"
 
 namespace {
@@ -130,6 +134,33 @@ TEST(ScriptedWalker, WalksToAPointTurnsAndBreaksAPropThroughTheInputStateOnly) {
     EXPECT_EQ(s.f.controller().wavesEnemy, 5);
     EXPECT_LE(thumbs.maxTurn, Thumbs::turnRate + 1) << "at a person's pace";
     EXPECT_FALSE(LevelsController::isGameOver);
+}
+
+engine::Camera& weaponCamera(ShippedLevel& s) {
+    return *s.f.object("View Pivot/Main Camera/Weapon Camera")->getComponent<engine::Camera>();
+}
+
+// The rifle with the telescope (weapon 0): aiming it shows its scope picture in place of the
+// weapon; the plain rifle (weapon 1) aims over its sights.
+TEST(ScriptedWalker, AimingTheScopedRifleShowsTheScopePicture) {
+    for (int gun : {0, 1}) {
+        ShippedLevel s(0);
+        s.f.seconds(1);
+        s.start();
+        s.f.controller().player->selectWeapon(gun);
+        s.f.seconds(1);
+        ASSERT_EQ(s.f.controller().player->currentWeaponIndex(), gun);
+        Thumbs thumbs(s);
+        thumbs.in.zoomHold = true;
+        s.f.seconds(0.5f);
+        EXPECT_EQ(s.f.shown("HUD/Scope"), gun == 0) << gun;
+        EXPECT_EQ(weaponCamera(s).enabled(), gun != 0) << gun;
+        EXPECT_TRUE(s.f.vitals().zoomed) << gun << ": the aim holds";
+        thumbs.in.zoomHold = false;
+        s.f.seconds(0.2f);
+        EXPECT_FALSE(s.f.shown("HUD/Scope")) << gun;
+        EXPECT_TRUE(weaponCamera(s).enabled()) << gun;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "platform/kit/KitWeapon.h"
+#include "platform/render/Camera.h"
 
 namespace engine::kit {
 
@@ -75,7 +76,12 @@ void WeaponRack::setAiming(bool aiming) {
 
 void WeaponRack::showZoom(bool zoom) {
     if (zoomImage) zoomImage->setActive(zoom);
-    if (weaponCamera) weaponCamera->setActive(!zoom);
+    // The weapon camera usually holds the rack itself: switching its camera off hides the weapon
+    // without putting the rack and the weapon in hand away (which would end the aim at once).
+    if (GameObject* view = weaponCamera.get()) {
+        if (Camera* camera = view->getComponent<Camera>()) camera->setEnabled(!zoom);
+        else view->setActive(!zoom);
+    }
 }
 
 STEADY_REGISTER(WeaponRack) {
