@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "camera/CameraControl.h"
+#include "platform/kit/player/PlayerBody.h"
+#include "platform/render/Camera.h"
 #include "platform/kit/player/PlayerRig.h"
 
 namespace {
@@ -130,7 +132,15 @@ TEST(CameraControl, ALandingDipsTheWeaponForLandTimeDeepeningThenReturning) {
 
 TEST(CameraControl, TheToggleEntersThirdPersonAtOnceAndATapLeavesIt) {
     CameraRig r;
+    // The body model shows in third person, and the weapon's own camera is off there.
+    engine::GameObject& model = r.runtime.createObject("Body Model", &r.body->transform());
+    auto& weaponView = r.holder->addComponent<engine::Camera>();
+    auto& body = r.body->addComponent<engine::kit::PlayerBody>();
+    body.model.reset(&model);
+    body.look.reset(r.look);
+    body.weaponView.reset(r.holder);
     r.begin();
+    EXPECT_FALSE(model.activeSelf());
     r.seconds(1);
     r.input->toggleCameraHold = true;
     r.frame();
@@ -141,6 +151,8 @@ TEST(CameraControl, TheToggleEntersThirdPersonAtOnceAndATapLeavesIt) {
     const Vec3 eye = r.camera->transform().position();
     EXPECT_GT(glm::length(eye - (r.feet() + Vec3(0, 1.6f, 0))), 2.5f) << "the camera stands off behind";
     EXPECT_TRUE(r.look->thirdPerson);
+    EXPECT_TRUE(model.activeSelf());
+    EXPECT_FALSE(weaponView.enabled());
 
     // Holding: the free orbit, unless aiming.
     r.input->toggleCameraHold = true;
@@ -169,6 +181,8 @@ TEST(CameraControl, TheToggleEntersThirdPersonAtOnceAndATapLeavesIt) {
     r.seconds(1);
     EXPECT_FALSE(r.control->thirdPersonActive);
     EXPECT_FALSE(r.look->thirdPerson);
+    EXPECT_FALSE(model.activeSelf());
+    EXPECT_TRUE(weaponView.enabled());
     EXPECT_NEAR(glm::length(r.camera->transform().position() - (r.feet() + Vec3(0, 1.6f, 0))), 0, 0.05f);
 }
 
