@@ -8,7 +8,7 @@ namespace engine::ads {
 namespace {
 
 // What a test ad pays per impression, and what the test units reward.
-constexpr AdValue testImpressionValue{1500, "USD"};
+const AdValue testImpressionValue{1500, "USD"};
 const Reward testReward{"Reward", 10};
 
 template <class Ad>
