@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "level/LevelChoice.h"
+#include "platform/ads_sdk/AdsModule.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioModule.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         engine::input::module(),
         engine::ui::module(),
         engine::audio::module(commandLine.options->recordAudio),
+        engine::ads::module(),
         // --level N: the gameplay scene starts there, or nothing starts when it has no such level.
         [](App& a) {
             std::string error;

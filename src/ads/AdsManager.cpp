@@ -2,12 +2,17 @@
 
 #include "ads/MainThreadHandleWork.h"
 #include "ads/RewardOnce.h"
+#include "core/Constants.h"
 #include "engine/Log.h"
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/ads_sdk/FullScreenAd.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/app/Application.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 engine::Ref<AdsManager> AdsManager::instance;
 std::string AdsManager::rewardType;
@@ -27,6 +32,133 @@ void AdsManager::LogEvent(const std::string& Information) {
 void AdsManager::ShowAds(bool) {
     // Nothing can be loaded yet, so this is always the miss path.
     LogEvent("Add_Miss_Interstitial");
+}
+
+namespace {
+
+constexpr std::string_view ageKey = "PlayerAge";
+constexpr std::string_view consentKey = "isConsentYes";
+constexpr int defaultAge = 16;
+constexpr int consentAge = 16;  // below it, no consent question
+constexpr int childAge = 13;    // below it, requests are child-directed
+
+}  // namespace
+
+int AdsManager::PlayerAge() { return engine::Prefs::store().getInt(ageKey, defaultAge); }
+void AdsManager::PlayerAge(int age) { engine::Prefs::store().setInt(ageKey, age); }
+int AdsManager::PlayerAcceptConcent() { return engine::Prefs::store().getInt(consentKey, -1); }
+void AdsManager::PlayerAcceptConcent(int consent) { engine::Prefs::store().setInt(consentKey, consent); }
+
+// Only the splash scene's manager starts up; the one the later scenes carry while the game is
+// started without the splash scene is a face for their ad requests.
+void AdsManager::awake() {
+    if (gameObject().scene().buildIndex() == static_cast<int>(Constants::Scene::Splash)) StartUp();
+}
+
+void AdsManager::StartUp() {
+    engine::Log::setEnabled(showLogs);
+    runtime().dontDestroyOnLoad(gameObject());
+    runtime().setTimeScale(1);
+    if (auto* ads = sdk()) ads->setAppPauseOnBackground(true);
+    if (auto* app = runtime().services().find<engine::Application>()) app->setScreenSleepAllowed(false);
+    if (PrivacyPolicyLink.empty()) engine::Log::error("-------------------------Ad Privacy policy from sheet");
+    InitAdsManager();
+}
+
+void AdsManager::InitAdsManager() {
+    if (PlayerAcceptConcent() == -1) {
+        if (adsConsentPopup) adsConsentPopup->setActive(true);
+        return;
+    }
+    InitAdSdk();
+    engine::Log::error("LoadNextScene called");
+    invoke("DeleyedForNextScane", timeToLoadNextScene);
+}
+
+void AdsManager::AwakeAdsmanager() { InitAdsManager(); }
+
+void AdsManager::DeleyedForNextScane() {
+    engine::Log::info("comming to change scene ");
+    scenes().loadScene(nextSceneName);
+}
+
+void AdsManager::OnAgeChange() {
+    if (!AgeSlider) return;
+    const float age = AgeSlider->value();
+    PlayerAge(static_cast<int>(age));
+    if (AgeValue)
+        AgeValue->text = age >= 19 ? "I am 18+ Years Old" : "I am " + std::to_string(static_cast<int>(age)) + " Years Old";
+}
+
+void AdsManager::CheckAge() {
+    const float age = AgeSlider ? AgeSlider->value() : static_cast<float>(defaultAge);
+    if (age < consentAge) {
+        PlayerAcceptConcent(0);
+        InitAdSdk();
+        invoke("DeleyedForNextScane", 1.0f);
+        return;
+    }
+    if (adsConsentPopup) adsConsentPopup->setActive(true);
+}
+
+void AdsManager::SetConsent(bool Value) {
+    PlayerAcceptConcent(Value ? 1 : 0);
+    invoke("DeleyedForNextScane", 1.0f);
+    InitAdSdk();
+}
+
+void AdsManager::OnPrivacyPolicy() {
+    showingAd = true;
+    if (auto* app = runtime().services().find<engine::Application>()) app->openURL(PrivacyPolicyLink);
+}
+
+void AdsManager::setRequestConfiguration(engine::ads::AdsSdk& ads) {
+    engine::ads::RequestConfiguration configuration = ads.requestConfiguration();
+    if (PlayerAcceptConcent() == -1) {
+        configuration.tagForChildDirectedTreatment = engine::ads::ChildDirectedTag::Unspecified;
+    } else {
+        const bool child = PlayerAge() < childAge;
+        ads.mediation().setAppLovinIsAgeRestrictedUser(child);
+        configuration.tagForChildDirectedTreatment =
+            child ? engine::ads::ChildDirectedTag::True : engine::ads::ChildDirectedTag::False;
+    }
+    ads.setRequestConfiguration(configuration);
+}
+
+void AdsManager::InitAdSdk() {
+    LogEvent("Splash_Scene");
+    engine::ads::AdsSdk* ads = sdk();
+    if (!ads) return;
+    setRequestConfiguration(*ads);
+    engine::Runtime* world = &runtime();
+    ads->initialize([ads, world] {
+        ads->executeOnMainThread([world] {
+            AdsManager* manager = AdsManager::Instance(*world);
+            if (!manager) return;
+            engine::Log::info("Initialization complete");
+            manager->RequestAndLoadRewardedAd();
+            manager->RequestAndLoadRewardedInterstitialAd();
+            manager->RequestAndLoadInterstitialAd();
+        });
+    });
+}
+
+engine::ads::AdRequest AdsManager::CreateAdRequest() {
+    engine::ads::AdRequest request;
+    if (engine::ads::AdsSdk* ads = sdk()) {
+        const bool yes = PlayerAcceptConcent() == 1;
+        auto& partners = ads->mediation();
+        partners.setIronSourceConsent(yes);
+        partners.setIronSourceMetaData("do_not_sell", "true");
+        partners.setDtExchangeGdprConsent(yes);
+        partners.setDtExchangeCcpaString("1YNN");
+        partners.setAppLovinHasUserConsent(yes);
+        partners.setAppLovinDoNotSell(true);
+        partners.setPartnerMetaData("gdpr.consent", yes ? "true" : "false");
+        partners.setPartnerMetaData("privacy.consent", yes ? "true" : "false");
+    }
+    request.extras["rdp"] = "1";
+    return request;
 }
 
 engine::ads::AdsSdk* AdsManager::sdk() const { return runtime().services().find<engine::ads::AdsSdk>(); }
@@ -78,7 +210,21 @@ bool AdsManager::ShowRewardedAd(const std::string& _rewardType, int _reward) {
 }
 
 STEADY_REGISTER(AdsManager) {
-    r.field("RewardedVideoID", &AdsManager::RewardedVideoID)
+    r.field("showLogs", &AdsManager::showLogs)
+        .field("BannerID", &AdsManager::BannerID)
+        .field("RewardedVideoID", &AdsManager::RewardedVideoID)
+        .field("PrivacyPolicyLink", &AdsManager::PrivacyPolicyLink)
+        .field("AgeValue", &AdsManager::AgeValue)
+        .field("AgeSlider", &AdsManager::AgeSlider)
+        .field("adsConsentPopup", &AdsManager::adsConsentPopup)
+        .field("nextSceneName", &AdsManager::nextSceneName)
+        .field("timeToLoadNextScene", &AdsManager::timeToLoadNextScene)
+        .method("OnAgeChange", &AdsManager::OnAgeChange)
+        .method("CheckAge", &AdsManager::CheckAge)
+        .method("SetConsent", &AdsManager::SetConsent)
+        .method("OnPrivacyPolicy", &AdsManager::OnPrivacyPolicy)
+        .method("AwakeAdsmanager", &AdsManager::AwakeAdsmanager)
+        .method("DeleyedForNextScane", &AdsManager::DeleyedForNextScane)
         .method("LogEvent", &AdsManager::LogEvent)
         .method("ShowAds", &AdsManager::ShowAds);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/RoutineFrames.h"
@@ -88,5 +89,17 @@ WaitAwaiter seconds(float duration);      // scaled game time; never ends while 
 WaitAwaiter realSeconds(float duration);  // real time, whatever the time scale
 WaitAwaiter nextFrame();
 WaitAwaiter until(std::function<bool()> predicate);  // checked once a frame
+
+// GCC 12 destroys a lambda built inside a `co_await` expression twice, so a lambda that owns
+// something (a shared pointer, a string) frees it early. Lambdas passed straight to `until` may
+// capture only what is trivially destroyed (`this`, pointers, numbers); an owning predicate is
+// made into a named std::function before the wait.
+template <class Predicate>
+    requires(!std::is_same_v<std::decay_t<Predicate>, std::function<bool()>>)
+WaitAwaiter until(Predicate predicate) {
+    static_assert(std::is_trivially_destructible_v<Predicate>,
+                  "until(): capture only pointers and values here, or pass a named std::function");
+    return until(std::function<bool()>(predicate));
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,13 @@ public:
     Routine waitFor() {
         co_await until([this] { return flag; });
         steps.push_back("flag seen");
+    }
+
+    // The predicate owns what it reads, so a copy destroyed too early shows under the sanitizers.
+    Routine waitForShared(std::shared_ptr<bool> shared) {
+        std::function<bool()> predicate = [shared] { return *shared; };
+        co_await until(std::move(predicate));
+        steps.push_back("shared flag seen");
     }
 
     Routine stopsItself() {
@@ -146,6 +155,17 @@ TEST_F(RoutineTest, UntilChecksItsConditionEachFrame) {
     seq.flag = true;
     runtime.frame(kStep);
     EXPECT_EQ(seq.steps, Steps{"flag seen"});
+}
+
+TEST_F(RoutineTest, AnOwningPredicateLivesUntilTheRoutineEnds) {
+    auto shared = std::make_shared<bool>(false);
+    seq.startRoutine(seq.waitForShared(shared));
+    runtime.advance(3, kStep);
+    EXPECT_TRUE(seq.steps.empty());
+    *shared = true;
+    runtime.advance(2, kStep);
+    EXPECT_EQ(seq.steps, Steps{"shared flag seen"});
+    EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(RoutineTest, ARoutineMayStopItselfFromInside) {

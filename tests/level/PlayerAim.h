@@ -6,10 +6,11 @@
 
 namespace engine {
 class Input;
-class GameObject;
+class Transform;
 namespace kit {
+class KitWeapon;
 class LookSmoother;
-}
+}  // namespace kit
 namespace ui {
 class EventSystem;
 }
@@ -20,25 +21,18 @@ namespace level_test {
 class GameplayFixture;
 
 // The scripted player's hands on the desktop controls: mouse movements that turn the view
-// through the look axes (into the input state, on to the look smoother), and left clicks that
-// fire, both fed to the input and the UI the way the window feeds them. The pointer stays on the crosshair in the middle of the screen, as a
+// through the look axes, and left clicks that fire, both fed to the input and the UI the way
+// the window feeds them. The pointer stays on the crosshair in the middle of the screen, as a
 // captured mouse does. Every scripted player of the tests aims through here, so when the
 // player's input path changes this is the one place to re-point.
 class PlayerAim {
 public:
-    // The view's heading now, from the camera; and where the hand has already sent it.
-    struct Heading {
-        float yaw, pitch;  // pitch positive looking down
-    };
-
     PlayerAim(GameplayFixture& f, engine::Input& input, engine::ui::EventSystem& events, int screenWidth,
               int screenHeight);
 
-    float turnRate = 150;       // degrees per second, a steady hand
+    float turnRate = 150;          // degrees per second, a steady hand
     float reactionSeconds = 0.2f;  // from the crosshair resting on the target to the click
 
-    // One frame of turning towards the point, no faster than `turnRate`.
-    void turnTowards(const engine::Vec3& point);
     // Turns onto the point (asked again every frame, so it may move; none once the target is
     // gone), holds it for the reaction time and clicks. False if no shot left within `timeout`
     // seconds.
@@ -50,15 +44,16 @@ public:
     float leadSeconds() const;
 
 private:
-    // One frame of turning towards the point, pressing the trigger in it when asked; whether the
-    // turn ended on the point.
-    bool turn(const engine::Vec3& point, bool pressFire);
-    bool wouldLand(const engine::Vec3& point) const;
+    struct Error {
+        float yaw, pitchUp;  // degrees the view must still turn
+    };
+    Error errorTo(const engine::Vec3& point) const;
+    // One frame: the mouse moves by at most a frame's turn towards the point, and the trigger is
+    // pressed in the same frame when asked.
+    void frame(const Error& turn, bool pressFire);
     engine::kit::LookSmoother& look() const;
-    engine::GameObject& camera() const;
-    engine::Vec3 eye() const;
-    Heading viewHeading() const;
-    Heading commandedHeading() const;
+    engine::kit::KitWeapon* weapon() const;
+    const engine::Transform& view() const;
 
     GameplayFixture& f_;
     engine::Input& input_;

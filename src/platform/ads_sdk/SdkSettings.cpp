@@ -43,9 +43,10 @@ const char* expected(std::string_view key) {
 
 }  // namespace
 
-std::optional<SdkSettings> SdkSettings::fromFile(const std::filesystem::path& file, LoadErrors& errors) {
-    const std::string label = file.filename().string();
-    auto json = readJsonFile(file, label, errors);
+std::optional<SdkSettings> SdkSettings::fromFile(const std::filesystem::path& dataDir, const std::string& path,
+                                                 LoadErrors& errors) {
+    const std::string label = dataDir.filename().string() + "/" + path;
+    auto json = readDataFile(dataDir, path, errors);
     if (!json) return std::nullopt;
     if (!json->isObject()) {
         errors.add(LoadError{label, "", "expected an object of ad settings"});

@@ -22,8 +22,10 @@ struct SdkSettings {
     double adSeconds = 5.0;       // how long a full-screen ad plays before it can be closed
     std::uint32_t seed = 1;       // the fill draws
 
-    // Nothing when the file has an error; the errors name the file and the field.
-    static std::optional<SdkSettings> fromFile(const std::filesystem::path& file, LoadErrors& errors);
+    // `path` inside the data folder `dataDir`. Nothing when the file has an error; the errors name
+    // the file and the field.
+    static std::optional<SdkSettings> fromFile(const std::filesystem::path& dataDir, const std::string& path,
+                                               LoadErrors& errors);
     // `base` with the environment's values over it; a bad value is an error naming the variable.
     static std::optional<SdkSettings> withEnvironment(SdkSettings base, LoadErrors& errors);
 };

@@ -97,9 +97,38 @@ void Window::removeEventListener(int id) {
         }
 }
 
+// While the mouse is captured for looking, SDL reports as its position the sum of the look
+// movements, not where the hidden pointer is. Presses and moves are told where the pointer really
+// is, so a click on a HUD control reaches the control (and the game knows not to shoot), and the
+// input and the UI agree on it. The pointer is asked for once per pump: a round trip to the
+// display server.
 void Window::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) dispatch(event);
+    bool located = false;
+    int x = 0, y = 0;
+    while (SDL_PollEvent(&event)) {
+        const bool mouse = (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID) ||
+                           ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+                            event.button.which != SDL_TOUCH_MOUSEID);
+        if (mouse && SDL_GetRelativeMouseMode()) {
+            if (!located) {
+                int wx = 0, wy = 0;
+                SDL_GetGlobalMouseState(&x, &y);
+                SDL_GetWindowPosition(window_, &wx, &wy);
+                x -= wx;
+                y -= wy;
+                located = true;
+            }
+            if (event.type == SDL_MOUSEMOTION) {
+                event.motion.x = x;
+                event.motion.y = y;
+            } else {
+                event.button.x = x;
+                event.button.y = y;
+            }
+        }
+        dispatch(event);
+    }
 }
 
 void Window::dispatch(const SDL_Event& event) {

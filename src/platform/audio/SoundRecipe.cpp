@@ -3,44 +3,17 @@
 #include <array>
 #include <cmath>
 
+#include "engine/PlainDataContext.h"
 #include "platform/scene_io/DataKinds.h"
 #include "platform/scene_io/JsonReader.h"
 
 namespace engine {
 namespace {
 
-// Collects the first error with its JSON pointer; recipes hold no references or assets.
-class RecipeReadContext : public LoadContext {
-public:
-    bool error(std::string message) override {
-        if (first_.empty()) first_ = pointer() + ": " + message;
-        return false;
-    }
-    void pushPath(std::string_view segment) override { path_.emplace_back(segment); }
-    void popPath() override { path_.pop_back(); }
-    void deferReference(std::string, std::function<std::string(GameObject&)>) override {
-        error("a sound recipe cannot refer to scene objects");
-    }
-    std::shared_ptr<const void> asset(std::type_index, std::string_view) override {
-        error("a sound recipe cannot refer to assets");
-        return nullptr;
-    }
-    std::string pointer() const {
-        std::string p;
-        for (const auto& s : path_) p += "/" + s;
-        return p.empty() ? "/" : p;
-    }
-    const std::string& firstError() const { return first_; }
-
-private:
-    std::vector<std::string> path_;
-    std::string first_;
-};
-
 // Range checks after the fields have read, naming the value's pointer.
 class RangeCheck {
 public:
-    explicit RangeCheck(RecipeReadContext& ctx) : ctx_(ctx) {}
+    explicit RangeCheck(PlainDataContext& ctx) : ctx_(ctx) {}
 
     bool number(std::string_view key, float value, float low, float high) {
         if (std::isfinite(value) && value >= low && value <= high) return true;
@@ -65,10 +38,10 @@ private:
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;
     }
-    RecipeReadContext& ctx_;
+    PlainDataContext& ctx_;
 };
 
-bool checkLayer(const SoundRecipe& recipe, const SoundRecipe::Layer& layer, RecipeReadContext& ctx) {
+bool checkLayer(const SoundRecipe& recipe, const SoundRecipe::Layer& layer, PlainDataContext& ctx) {
     using Wave = SoundRecipe::Wave;
     RangeCheck check(ctx);
     const float nyquist = static_cast<float>(recipe.sampleRate) / 2;
@@ -110,7 +83,7 @@ bool checkLayer(const SoundRecipe& recipe, const SoundRecipe::Layer& layer, Reci
     return true;
 }
 
-bool checkRecipe(const SoundRecipe& recipe, RecipeReadContext& ctx) {
+bool checkRecipe(const SoundRecipe& recipe, PlainDataContext& ctx) {
     RangeCheck check(ctx);
     if (!check.number("length", recipe.length, 0.01f, SoundRecipe::kMaxLength) || !check.number("peak", recipe.peak, 0.01f, 0.99f))
         return false;
@@ -179,7 +152,7 @@ std::span<const EnumName<SoundRecipe::Filter>> enumNames(SoundRecipe::Filter) {
 }
 
 std::optional<SoundRecipe> readSoundRecipe(const Value& value, std::string& error) {
-    RecipeReadContext ctx;
+    PlainDataContext ctx("a sound recipe");
     SoundRecipe recipe;
     if (!FieldCodec<SoundRecipe>::read(value, recipe, ctx) || !checkRecipe(recipe, ctx)) {
         error = ctx.firstError();

@@ -71,16 +71,30 @@ void SdlInputDevices::handleEvent(const SDL_Event& e) {
 void SdlInputDevices::applyCursor() {
     const int lock = static_cast<int>(input_.cursorLockMode());
     const int visible = input_.cursorVisible() ? 1 : 0;
+    const bool justLocked = lock != appliedLock_;
     if (lock != appliedLock_) {
         appliedLock_ = lock;
         SDL_SetRelativeMouseMode(input_.cursorLockMode() == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
         if (window_) SDL_SetWindowGrab(window_, input_.cursorLockMode() != CursorLockMode::None ? SDL_TRUE : SDL_FALSE);
         appliedVisible_ = -1;
     }
+    // A captured pointer is kept on the crosshair: the hidden pointer would otherwise drift with
+    // the look to wherever the window confines it, and a shot could land on a HUD button. A frame
+    // without look movement leaves it alone, so a pointer put on a control stays there.
+    if (lock == static_cast<int>(CursorLockMode::Locked) && window_ &&
+        (justLocked || input_.mouseDelta() != Vec2(0)))
+        centrePointer();
     if (visible != appliedVisible_) {
         appliedVisible_ = visible;
         if (input_.cursorLockMode() != CursorLockMode::Locked) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
+}
+
+void SdlInputDevices::centrePointer() {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_WarpMouseGlobal(x + w / 2, y + h / 2);
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ public:
 private:
     void open(int deviceIndex);
     void updateWindowSize();
+    void centrePointer();
 
     Input& input_;
     SDL_Window* window_;

@@ -51,6 +51,8 @@ bool applySdlEvent(Input& input, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            // A press happens where the pointer is, moved there or not.
+            input.mouseMoved(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), Vec2(0));
             MouseButton b;
             if (mouseButton(e.button.button, b)) input.mouseButtonChanged(b, e.type == SDL_MOUSEBUTTONDOWN);
             return true;

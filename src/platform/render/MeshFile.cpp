@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/FieldCodec.h"
+#include "engine/PlainDataContext.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshShapes.h"
 
@@ -52,34 +53,6 @@ struct MeshData {
     static void describe(FieldList<MeshData>& f) {
         f.field("materials", &MeshData::materials).field("parts", &MeshData::parts);
     }
-};
-
-// Collects the first error with its JSON pointer; mesh files hold no references or assets.
-class MeshReadContext : public LoadContext {
-public:
-    bool error(std::string message) override {
-        if (first_.empty()) first_ = pointer() + ": " + message;
-        return false;
-    }
-    void pushPath(std::string_view segment) override { path_.emplace_back(segment); }
-    void popPath() override { path_.pop_back(); }
-    void deferReference(std::string, std::function<std::string(GameObject&)>) override {
-        error("a mesh file cannot refer to scene objects");
-    }
-    std::shared_ptr<const void> asset(std::type_index, std::string_view) override {
-        error("a mesh file cannot refer to assets");
-        return nullptr;
-    }
-    std::string pointer() const {
-        std::string p;
-        for (const auto& s : path_) p += "/" + s;
-        return p.empty() ? "/" : p;
-    }
-    const std::string& firstError() const { return first_; }
-
-private:
-    std::vector<std::string> path_;
-    std::string first_;
 };
 
 float orDefault(float v, float fallback) { return v != 0 ? v : fallback; }
@@ -164,7 +137,7 @@ std::uint64_t vertexBound(const PartData& p) {
 }  // namespace
 
 std::shared_ptr<const Mesh> meshFromData(const Value& data, const std::string& name, std::string& error) {
-    MeshReadContext ctx;
+    PlainDataContext ctx("a mesh file");
     MeshData mesh;
     if (!FieldCodec<MeshData>::read(data, mesh, ctx)) {
         error = ctx.firstError();

@@ -18,7 +18,7 @@ TEST(SdkSettings, AFileSetsWhatItNamesAndTheRestKeepsItsDefaults) {
     testing_support::TempDir dir;
     std::ofstream(dir / "ads.json") << R"({"fillRate": 0.25, "latencySeconds": 2, "failToOpen": true, "seed": 9})";
     LoadErrors errors;
-    auto settings = SdkSettings::fromFile(dir / "ads.json", errors);
+    auto settings = SdkSettings::fromFile(dir.path(), "ads.json", errors);
     ASSERT_TRUE(settings) << firstError(errors);
     EXPECT_EQ(settings->fillRate, 0.25);
     EXPECT_EQ(settings->latencySeconds, 2);
@@ -42,7 +42,7 @@ TEST(SdkSettings, ABadFileNamesTheFileTheFieldAndWhatWasExpected) {
         testing_support::TempDir dir;
         std::ofstream(dir / "ads.json") << c.json;
         LoadErrors errors;
-        EXPECT_FALSE(SdkSettings::fromFile(dir / "ads.json", errors)) << c.json;
+        EXPECT_FALSE(SdkSettings::fromFile(dir.path(), "ads.json", errors)) << c.json;
         EXPECT_NE(firstError(errors).find(c.error), std::string::npos) << firstError(errors);
     }
 }

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "ads/MainThreadHandleWork.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "platform/ads_sdk/AdsSdk.h"
+#include "platform/ads_sdk/FullScreenAd.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/ScopedPrefs.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+using namespace engine::ads;
+
+namespace {
+
+constexpr float frame = 1.0f / 60;
+
+// The splash scene's manager with its consent popup, age slider and label, on a driven SDK.
+struct StartUp : ::testing::Test {
+    StartUp() {
+        engine::Log::setConsole(false);
+        sdk = &AdsSdk::install(runtime, {SdkThread::Mode::Driven, SdkSettings{}, {}});
+        auto& object = runtime.createObject("AdsManager");
+        object.addComponent<MainThreadHandleWork>();
+        popup = &runtime.createObject("Consent");
+        popup->setActive(false);
+        slider = &runtime.createObject("Age").addComponent<engine::ui::Slider>();
+        slider->setMinValue(8);
+        slider->setMaxValue(60);
+        label = &runtime.createObject("AgeLabel").addComponent<engine::ui::Text>();
+        ads = &object.addComponent<AdsManager>();
+        ads->adsConsentPopup.reset(popup);
+        ads->AgeSlider.reset(slider);
+        ads->AgeValue.reset(label);
+    }
+    ~StartUp() override { engine::Log::setConsole(true); }
+
+    engine::ScopedPrefs prefs;
+    engine::Runtime runtime;
+    AdsSdk* sdk = nullptr;
+    AdsManager* ads = nullptr;
+    engine::GameObject* popup = nullptr;
+    engine::ui::Slider* slider = nullptr;
+    engine::ui::Text* label = nullptr;
+    engine::LogCapture log;
+};
+
+TEST_F(StartUp, UnansweredTheGateIsShownAndTheSdkWaitsForTheAnswer) {
+    ads->StartUp();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_FALSE(log.contains("Splash_Scene"));
+    runtime.advanceSeconds(5);
+    sdk->thread().runAll();
+    EXPECT_FALSE(sdk->initialized());
+    EXPECT_TRUE(sdk->loads().empty()) << "no ad request before the answer";
+    EXPECT_TRUE(log.contains("-------------------------Ad Privacy policy from sheet"));
+}
+
+TEST_F(StartUp, AKnownAnswerStartsTheSdkWithItsPrivacySettingsAndAsksForTheFirstAds) {
+    struct Case {
+        int age;
+        ChildDirectedTag tag;
+        const char* restricted;
+    };
+    for (const Case& c : {Case{12, ChildDirectedTag::True, "true"}, Case{13, ChildDirectedTag::False, "false"},
+                          Case{16, ChildDirectedTag::False, "false"}, Case{40, ChildDirectedTag::False, "false"}}) {
+        engine::ScopedPrefs own;
+        AdsManager::PlayerAge(c.age);
+        AdsManager::PlayerAcceptConcent(1);
+        ads->StartUp();
+        EXPECT_FALSE(popup->activeSelf()) << c.age;
+        EXPECT_EQ(sdk->requestConfiguration().tagForChildDirectedTreatment, c.tag) << c.age;
+        EXPECT_TRUE(log.contains("LoadNextScene called"));
+        sdk->thread().runAll();
+        runtime.frame(frame);
+        EXPECT_TRUE(log.contains("Initialization complete")) << c.age;
+        const auto loads = sdk->loads();
+        ASSERT_FALSE(loads.empty()) << c.age;
+        EXPECT_EQ(loads.back().partnerConsent.at("appLovin.isAgeRestrictedUser"), c.restricted) << c.age;
+        log.clear();
+    }
+}
+
+TEST_F(StartUp, BelowSixteenTheConsentIsRefusedWithoutAskingAndTheSdkStarts) {
+    ads->StartUp();
+    popup->setActive(false);
+    slider->setValue(15);
+    ads->OnAgeChange();
+    ads->CheckAge();
+    EXPECT_EQ(AdsManager::PlayerAcceptConcent(), 0);
+    EXPECT_EQ(AdsManager::PlayerAge(), 15);
+    EXPECT_FALSE(popup->activeSelf()) << "no consent question";
+    EXPECT_TRUE(log.contains("Splash_Scene"));
+    EXPECT_TRUE(ads->isInvoking("DeleyedForNextScane"));
+}
+
+TEST_F(StartUp, SixteenOrMoreAsksForConsentAndTheAnswerShapesEveryRequest) {
+    ads->StartUp();
+    slider->setValue(16);
+    ads->CheckAge();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(AdsManager::PlayerAcceptConcent(), -1);
+    ads->SetConsent(true);
+    EXPECT_EQ(AdsManager::PlayerAcceptConcent(), 1);
+    const auto request = ads->CreateAdRequest();
+    EXPECT_EQ(request.extras.at("rdp"), "1");
+    RewardedAd::load(*sdk, "unit", request, [](auto, auto) {});
+    const auto consent = sdk->loads().back().partnerConsent;
+    for (const char* key : {"ironSource.consent", "dtExchange.gdprConsent", "appLovin.hasUserConsent",
+                            "appLovin.doNotSell", "partner.gdpr.consent", "partner.privacy.consent",
+                            "ironSource.do_not_sell"})
+        EXPECT_EQ(consent.at(key), "true") << key;
+    EXPECT_EQ(consent.at("dtExchange.ccpaString"), "1YNN");
+}
+
+TEST_F(StartUp, TheAgeLabelSaysEighteenPlusFromNineteen) {
+    for (auto [age, text] : {std::pair{18.0f, "I am 18 Years Old"}, std::pair{19.0f, "I am 18+ Years Old"},
+                             std::pair{12.0f, "I am 12 Years Old"}}) {
+        slider->setValue(age);
+        ads->OnAgeChange();
+        EXPECT_EQ(label->text, text);
+    }
+}
+
+}  // namespace
