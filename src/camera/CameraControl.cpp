@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "camera/SmoothDamp.h"
 #include "engine/GameObject.h"
@@ -28,8 +27,6 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
-
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 Quat viewRotation(float pitchUp, float yaw) { return engine::eulerDegrees({-pitchUp, yaw, 0}); }
 

@@ -17,6 +17,7 @@ void ReleaseBottle::InIdle() {
 }
 
 void ReleaseBottle::CallAnimation() {
+    engine::Log::info("call anim");
     alreadyCallAnimation = false;
     if (triggers.empty()) {
         engine::Log::error("ReleaseBottle on '" + gameObject().name() + "': no triggers to start a throw");
