@@ -17,14 +17,15 @@ using Kind = Constants::ItemId;
 namespace {
 
 // A bottle level with one thrower per position, 4 m in front of the player and facing sideways
-// (+X), throwing from a 3 m wall so the bottle is in the air long enough to be shot.
+// (+X), throwing from a 3 m wall so the bottle is in the air long enough to be shot. The thrower
+// is pitched up by its throw angle, as in the shipped level; its figure stands upright.
 struct BottleLevel {
     BottleLevel(std::vector<engine::Vec3> at, int landings, float delay = 1)
         : level(WaveSetup{.targets = 50, .throwedBottles = landings}, LevelMode::BottleThrow) {
         level.load();
         for (const auto& position : at) {
             engine::GameObject& thrower = level.place("props/bottle_thrower", position);
-            thrower.transform().setEulerAngles({0, 90, 0});
+            thrower.transform().setEulerAngles({-40, 90, 0});
             thrower.getComponent<ReleaseBottle>()->NextTimeSpawn = {delay, delay};
             // As the level does while it loads: the bottles are built now, asleep.
             thrower.getComponent<BottleThrow>()->PrepareForPlay();
@@ -85,7 +86,8 @@ TEST(BottleThrow, TheHeldBottleRidesTheHandWithItsColliderOffAndFliesOnceRelease
 }
 
 TEST(BottleThrow, ABottleShotInTheAirCountsAndOneThatLandsUsesUpTheAllowance) {
-    BottleLevel b({{-1, 3, 6}}, 2);
+    // Throws far enough apart that each bottle lands before the next leaves the hand.
+    BottleLevel b({{-1, 3, 6}}, 2, 4);
     engine::GameObject& first = b.untilReleased();
     b.level.frames(6);
     ASSERT_TRUE(b.level.shoot(first));
