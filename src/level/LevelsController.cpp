@@ -122,7 +122,8 @@ void LevelsController::armPrimaryWeapon() {
                            " to arm with the level's bullets");
         return;
     }
-    weapon->ammo = clampToInt(std::int64_t{currentLevel->BulletsForLevel} - weapon->bulletsToReload);
+    // A level allowing fewer bullets than a magazine leaves no spare rounds, never a negative count.
+    weapon->ammo = clampToInt(std::max<std::int64_t>(0, std::int64_t{currentLevel->BulletsForLevel} - weapon->bulletsToReload));
 }
 
 void LevelsController::prepareCounters() {

@@ -96,6 +96,17 @@ TEST(LevelsControllerCreation, RunsTheSavedLevelWithTheSavedWeapon) {
     EXPECT_FALSE(LevelsController::isLevelComplete);
 }
 
+TEST(LevelsControllerCreation, ALevelWithFewerBulletsThanAMagazineLeavesNoSpareRounds) {
+    std::vector<LevelSetup> levels = oneOfEach();
+    levels[1].bullets = 6;
+    GameplayFixture f(levels);
+    PrefsManager::setCurrentLevel(1);
+    PrefsManager::setSelectedGun(2);
+    f.load();
+    EXPECT_EQ(f.weapon(2).ammo, 0);
+    EXPECT_EQ(f.weapon(2).bulletsLeft, 10);
+}
+
 TEST(LevelsControllerCreation, TheLevelKindDecidesTheStartingTimer) {
     struct Case {
         int level;

@@ -38,6 +38,7 @@ void LookSmoother::setPointerData(const Vec2& delta) { pointer_ = delta / 10.0f;
 void LookSmoother::UpdateSensitivity() {
     const float preference = Prefs::store().getFloat("Sensitivity", 0.5f);
     sensitivity = 0.5f + 2.5f * preference;
+    invertLook = Prefs::store().getInt("InvertLook", 0) != 0;
 }
 
 // The saved sensitivity holds from the first frame of a level, not only after the slider moves.
@@ -61,8 +62,9 @@ void LookSmoother::update() {
     // controller turn the view at once, as a desktop player expects.
     const float previousYaw = yaw_;
     if (in) {
-        const Vec2 eased = Vec2(in->lookX, in->lookY) * sensitivity * scale;
-        const Vec2 direct = in->device.look * sensitivity * scale;
+        const Vec2 invert(1, invertLook ? -1 : 1);
+        const Vec2 eased = Vec2(in->lookX, in->lookY) * invert * sensitivity * scale;
+        const Vec2 direct = in->device.look * invert * sensitivity * scale;
         targetYaw_ += eased.x + direct.x;
         targetPitch_ = std::clamp(targetPitch_ + eased.y + direct.y, minPitch, maxPitch);
         yaw_ += direct.x;
@@ -92,6 +94,7 @@ STEADY_REGISTER(LookSmoother) {
     r.field("input", &LookSmoother::input)
         .field("playerObj", &LookSmoother::playerObj)
         .field("sensitivity", &LookSmoother::sensitivity)
+        .field("invertLook", &LookSmoother::invertLook)
         .field("onScreenLook", &LookSmoother::onScreenLook)
         .field("minPitch", &LookSmoother::minPitch)
         .field("maxPitch", &LookSmoother::maxPitch)

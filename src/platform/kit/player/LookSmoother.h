@@ -22,6 +22,7 @@ public:
     Ref<InputState> input;
     ObjectRef playerObj;  // the look starts facing where the player's body faces
     float sensitivity = 1.75f;
+    bool invertLook = false;  // the saved "InvertLook" setting: up on the stick or mouse looks down
     bool onScreenLook = true;
     bool lookAllowed = false;
     float minPitch = -85;

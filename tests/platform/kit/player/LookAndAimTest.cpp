@@ -49,6 +49,20 @@ TEST(LookSmoother, SensitivityComesFromTheSavedPreference) {
     }
 }
 
+TEST(LookSmoother, TheSavedInvertLookTurnsVerticalLookOverButNotSideways) {
+    for (const bool inverted : {false, true}) {
+        engine::ScopedPrefs prefs;
+        engine::Prefs::store().setInt("InvertLook", inverted ? 1 : 0);
+        PlayerRig p;
+        p.look->smoothTime = 0;
+        p.begin();
+        p.input->device.look = {1, 1};
+        p.frame();
+        EXPECT_GT(p.look->yaw(), 0) << inverted;
+        EXPECT_EQ(p.look->pitch() < 0, inverted) << p.look->pitch();
+    }
+}
+
 TEST(LookSmoother, PitchStopsAtItsLimitsAndAPausedGameDoesNotTurn) {
     PlayerRig p;
     p.look->smoothTime = 0;
