@@ -8,32 +8,7 @@ void Kar98::readyExtras() {
     if (clipShell) clipShell->setActive(true);
 }
 
-// The bolt is still being worked while the fire cycle runs, even in the moment between the
-// sped-up shot clip ending and the cycle's wait for its full length.
-void Kar98::fire() {
-    if (animating() || isRunning(cycle_)) return;
-    kickBack(-0.05f, -0.01f);
-    kickView();
-    startRoutine(flashthemuzzle(muzzle, muzzlesmoke));
-    if (weaponfirer) weaponfirer->fire();
-    cycle_ = startRoutine(setFire());
-    if (currentammo <= 0) reload();
-}
-
-engine::Routine Kar98::setFire() {
-    playShot(fireAudioSource, 0.1f);
-    playAnim(fireAnim, fireAnimSpeed);
-    currentammo -= 1;
-    co_await engine::seconds(lengthOf(fireAnim));
-    if (currentammo <= 0) {
-        reload();
-        co_return;
-    }
-    weapon_fx::play(myAudioSource, boltactionSound);
-    playAnim(boltactionAnim);
-    startRoutine(ejectshell(shellejectdelay, shellPos));
-    co_await engine::seconds(lengthOf(boltactionAnim));
-}
+void Kar98::fire() { fireBoltAction(cycle_, boltactionSound, boltactionAnim); }
 
 void Kar98::reload() {
     if (animating() || !canreload || isreloading) return;

@@ -15,7 +15,6 @@ protected:
     void readyExtras() override;
 
 private:
-    engine::Routine setFire();
     engine::Routine setreload(float waitTime);
     engine::Routine deactivateShell(float waitTime);
 

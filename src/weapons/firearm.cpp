@@ -253,6 +253,31 @@ void firearm::reportReserve() {
     if (inventory) inventory->UpdateCurrentWeaponAmmo(ammo);
 }
 
+void firearm::fireBoltAction(engine::RoutineHandle& cycle, const weapon_fx::SoundClip& boltSound, const Clip& boltAnim) {
+    if (animating() || isRunning(cycle)) return;
+    kickBack(-0.05f, -0.01f);
+    kickView();
+    startRoutine(flashthemuzzle(muzzle, muzzlesmoke));
+    if (weaponfirer) weaponfirer->fire();
+    cycle = startRoutine(boltActionCycle(boltSound, boltAnim));
+    if (currentammo <= 0) reload();
+}
+
+engine::Routine firearm::boltActionCycle(const weapon_fx::SoundClip& boltSound, const Clip& boltAnim) {
+    playShot(fireAudioSource, 0.1f);
+    playAnim(fireAnim, fireAnimSpeed);
+    currentammo -= 1;
+    co_await engine::seconds(lengthOf(fireAnim));
+    if (currentammo <= 0) {
+        reload();
+        co_return;
+    }
+    weapon_fx::play(myAudioSource, boltSound);
+    playAnim(boltAnim);
+    startRoutine(ejectshell(shellejectdelay, shellPos));
+    co_await engine::seconds(lengthOf(boltAnim));
+}
+
 engine::Routine firearm::flashthemuzzle(engine::ObjectRef flash, engine::ObjectRef smoke) {
     weapon_fx::emitOne(smoke);
     if (!flash) co_return;

@@ -108,6 +108,10 @@ protected:
     engine::Routine ejectshell(float waitTime, engine::ObjectRef at);
     engine::Routine setMelee();
     engine::Routine setThrowGrenade();
+    // The bolt-action rifles' shot: the shot clip, then, with rounds left, the bolt worked and
+    // a case ejected. No second shot while `cycle` runs, which covers the moment between the
+    // sped-up shot clip ending and the cycle's wait for its full length.
+    void fireBoltAction(engine::RoutineHandle& cycle, const weapon_fx::SoundClip& boltSound, const Clip& boltAnim);
 
     // Helpers the classes' steps are written in.
     bool fireActive() const;
@@ -123,6 +127,11 @@ protected:
     void refillMagazine();
     void insertCartridge();
     void reportReserve();
+
+private:
+    engine::Routine boltActionCycle(const weapon_fx::SoundClip& boltSound, const Clip& boltAnim);
+
+protected:
 
     float recoil = 0;
     float nextField = 0;

@@ -3,31 +3,7 @@
 #include "weapons/WeaponFields.h"
 #include "weapons/raycastfire.h"
 
-// As the other rifle: no second shot while the bolt cycle runs.
-void springfield::fire() {
-    if (animating() || isRunning(cycle_)) return;
-    kickBack(-0.05f, -0.01f);
-    kickView();
-    startRoutine(flashthemuzzle(muzzle, muzzlesmoke));
-    if (weaponfirer) weaponfirer->fire();
-    cycle_ = startRoutine(setFire());
-    if (currentammo <= 0) reload();
-}
-
-engine::Routine springfield::setFire() {
-    playShot(fireAudioSource, 0.1f);
-    playAnim(fireAnim, fireAnimSpeed);
-    currentammo -= 1;
-    co_await engine::seconds(lengthOf(fireAnim));
-    if (currentammo <= 0) {
-        reload();
-        co_return;
-    }
-    weapon_fx::play(myAudioSource, boltactionSound);
-    playAnim(boltactionAnim);
-    startRoutine(ejectshell(shellejectdelay, shellPos));
-    co_await engine::seconds(lengthOf(boltactionAnim));
-}
+void springfield::fire() { fireBoltAction(cycle_, boltactionSound, boltactionAnim); }
 
 void springfield::reload() {
     if (animating() || !canreload || isreloading) return;

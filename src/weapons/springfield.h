@@ -13,7 +13,6 @@ protected:
     void reload() override;
 
 private:
-    engine::Routine setFire();
     engine::Routine setreload();
 
     engine::RoutineHandle cycle_;

@@ -22,18 +22,18 @@ Tweens& Tweens::of(Runtime& runtime) {
     return services.emplace<Tweens>(runtime);
 }
 
-int Tweens::start(GameObject& owner, const TweenSpec& spec, Apply apply) {
+int Tweens::start(GameObject& owner, const TweenSettings& settings, Apply apply) {
     auto tween = std::make_unique<Active>();
     tween->id = nextId_++;
     tween->owner.reset(&owner);
-    tween->spec = spec;
-    if (!(tween->spec.duration > 0) || !std::isfinite(tween->spec.duration)) tween->spec.duration = 0;
-    if (!(tween->spec.delay > 0) || !std::isfinite(tween->spec.delay)) tween->spec.delay = 0;
+    tween->settings = settings;
+    if (!(tween->settings.duration > 0) || !std::isfinite(tween->settings.duration)) tween->settings.duration = 0;
+    if (!(tween->settings.delay > 0) || !std::isfinite(tween->settings.delay)) tween->settings.delay = 0;
     tween->apply = std::move(apply);
     const int id = tween->id;
     Active& added = *tween;
     active_.push_back(std::move(tween));
-    if (added.spec.delay == 0 && added.apply) added.apply(0);
+    if (added.settings.delay == 0 && added.apply) added.apply(0);
     return id;
 }
 
@@ -54,22 +54,22 @@ void Tweens::sweep() {
 }
 
 float Tweens::factor(const Active& tween, bool& done) {
-    const TweenSpec& spec = tween.spec;
-    const float t = tween.elapsed - spec.delay;
+    const TweenSettings& settings = tween.settings;
+    const float t = tween.elapsed - settings.delay;
     if (t < 0) return 0;
-    if (spec.duration == 0) {
-        done = spec.loop == Loop::Once;
-        return evaluate(spec.ease, 1);
+    if (settings.duration == 0) {
+        done = settings.loop == Loop::Once;
+        return evaluate(settings.ease, 1);
     }
-    const float passes = t / spec.duration;
-    if (spec.loop == Loop::Once) {
+    const float passes = t / settings.duration;
+    if (settings.loop == Loop::Once) {
         done = passes >= 1;
-        return evaluate(spec.ease, passes);
+        return evaluate(settings.ease, passes);
     }
     const float whole = std::floor(passes);
     float local = passes - whole;
     if (static_cast<long long>(whole) % 2 == 1) local = 1 - local;
-    return evaluate(spec.ease, local);
+    return evaluate(settings.ease, local);
 }
 
 void Tweens::step(float seconds) {
@@ -85,7 +85,7 @@ void Tweens::step(float seconds) {
         tween.elapsed += seconds;
         bool done = false;
         const float f = factor(tween, done);
-        if (tween.elapsed >= tween.spec.delay && tween.apply) tween.apply(f);
+        if (tween.elapsed >= tween.settings.delay && tween.apply) tween.apply(f);
         if (done) tween.ended = true;
     }
     stepping_ = false;

@@ -18,7 +18,7 @@ enum class Loop {
     PingPong,  // start to end and back, for as long as its object exists
 };
 
-struct TweenSpec {
+struct TweenSettings {
     float duration = 1;  // seconds of one pass
     float delay = 0;     // seconds before it begins
     Ease ease = Ease::linear;
@@ -44,7 +44,7 @@ public:
     static Tweens& of(Runtime& runtime);
 
     // Applies the start at once (after the delay, the first step does); returns an id.
-    int start(GameObject& owner, const TweenSpec& spec, Apply apply);
+    int start(GameObject& owner, const TweenSettings& settings, Apply apply);
     void stop(int id);
     bool running(int id) const;
     int count() const { return static_cast<int>(active_.size()); }
@@ -55,7 +55,7 @@ private:
     struct Active {
         int id = 0;
         Ref<GameObject> owner;
-        TweenSpec spec;
+        TweenSettings settings;
         Apply apply;
         float elapsed = 0;
         bool ended = false;
