@@ -17,6 +17,7 @@ class Input;
 }  // namespace engine
 namespace engine::ui {
 class EventSystem;
+class FocusNavigator;
 }
 
 namespace frontend_test {
@@ -52,6 +53,10 @@ public:
     void tap(std::string_view path, engine::Vec2 at);
     // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
     void pressKey(engine::Key key);
+    // Presses and releases a gamepad button the same way, a third of a second apart.
+    void pressPad(engine::PadButton button);
+    // Where gamepad focus is shown: the focused widget's path from its root ("" when none).
+    std::string focused() const;
 
     void frames(int count) { runtime_->advance(count, kStep); }
     void seconds(float s) { runtime_->advanceSeconds(s, kStep); }
@@ -66,6 +71,7 @@ private:
     engine::Application* application_ = nullptr;
     engine::ui::EventSystem* events_ = nullptr;
     engine::Input* input_ = nullptr;
+    engine::ui::FocusNavigator* focus_ = nullptr;
 };
 
 }  // namespace frontend_test
