@@ -19,6 +19,10 @@ namespace engine::ui {
 class EventSystem;
 class FocusNavigator;
 }
+namespace engine::ads {
+class AdsSdk;
+struct SdkSettings;
+}  // namespace engine::ads
 
 namespace frontend_test {
 
@@ -35,8 +39,12 @@ public:
     explicit MenuFixture(int width = 1920, int height = 1080);
     ~MenuFixture();
 
-    // Loads "Main" as the game does on start and runs its first frames.
-    void start();
+    // Loads "Main" (or `scene`) as the game does on start and runs its first frames.
+    void start(const std::string& scene = "Main");
+    // Gives the game a driven ads SDK before it starts; its clock then moves with the frames, on
+    // the test's thread.
+    engine::ads::AdsSdk& installAds(const engine::ads::SdkSettings& settings);
+    engine::ads::AdsSdk* ads() const { return ads_; }
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::Application& application() { return *application_; }
@@ -58,8 +66,8 @@ public:
     // Where gamepad focus is shown: the focused widget's path from its root ("" when none).
     std::string focused() const;
 
-    void frames(int count) { runtime_->advance(count, kStep); }
-    void seconds(float s) { runtime_->advanceSeconds(s, kStep); }
+    void frames(int count);
+    void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
     std::string activeSceneName() const;
     // The analytics events logged so far, in order.
     std::vector<std::string> events() const;
@@ -72,6 +80,7 @@ private:
     engine::ui::EventSystem* events_ = nullptr;
     engine::Input* input_ = nullptr;
     engine::ui::FocusNavigator* focus_ = nullptr;
+    engine::ads::AdsSdk* ads_ = nullptr;
 };
 
 }  // namespace frontend_test
