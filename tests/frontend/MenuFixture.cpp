@@ -114,7 +114,7 @@ std::string MenuFixture::focused() const {
     return path;
 }
 
-void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {
+engine::Vec2 MenuFixture::windowPoint(std::string_view path, engine::Vec2 fraction) const {
     engine::GameObject* o = object(path);
     if (!o) throw std::logic_error("no object " + std::string(path));
     if (!o->activeInHierarchy()) throw std::logic_error(std::string(path) + " is not on screen");
@@ -124,10 +124,29 @@ void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {
     const engine::ui::Rect& r = frame->rect;
     const engine::Vec2 c = frame->toCanvas.apply(r.min() + r.size() * fraction);
     const float scale = frame->canvas->scaleFactor(w, h);
-    const engine::Vec2 at{c.x * scale, static_cast<float>(h) - c.y * scale};
+    return {c.x * scale, static_cast<float>(h) - c.y * scale};
+}
+
+void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {
+    const engine::Vec2 at = windowPoint(path, fraction);
     events_->push(engine::ui::PointerInput::touchDown(0, at));
     frames(4);
     events_->push(engine::ui::PointerInput::touchUp(0, at));
+    frames(1);
+    seconds(0.5f);
+}
+
+void MenuFixture::drag(std::string_view path, engine::Vec2 fraction, engine::Vec2 by) {
+    const engine::Vec2 at = windowPoint(path, fraction);
+    constexpr int kSteps = 12;
+    events_->push(engine::ui::PointerInput::touchDown(0, at));
+    frames(2);
+    for (int i = 1; i <= kSteps; ++i) {
+        events_->push(engine::ui::PointerInput::touchMove(0, at + by * (static_cast<float>(i) / kSteps)));
+        frames(1);
+    }
+    frames(2);
+    events_->push(engine::ui::PointerInput::touchUp(0, at + by));
     frames(1);
     seconds(0.5f);
 }

@@ -59,6 +59,9 @@ public:
     // Taps at a point of the element given as fractions of its width and height from its
     // lower-left corner.
     void tap(std::string_view path, engine::Vec2 at);
+    // A finger that lands on that point of the element, slides `by` window pixels (y down) over
+    // a fifth of a second and lifts.
+    void drag(std::string_view path, engine::Vec2 at, engine::Vec2 by);
     // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
     void pressKey(engine::Key key);
     // Presses and releases a gamepad button the same way, a third of a second apart.
@@ -73,6 +76,8 @@ public:
     std::vector<std::string> events() const;
 
 private:
+    engine::Vec2 windowPoint(std::string_view path, engine::Vec2 fraction) const;
+
     testing_support::TempDir dir_;
     engine::ScopedPrefs prefs_;
     std::unique_ptr<engine::Runtime> runtime_;
