@@ -98,7 +98,8 @@ TEST(GamepadMenu, APurchaseIsConfirmedAndCancelledWithThePad) {
     ASSERT_EQ(f.focused(), armoury + "Primary/List/Choose 0");
     f.pressPad(PadButton::A);
     EXPECT_EQ(PrefsManager::getSelectedGun(), 0);
-    focusOn(f, armoury + "Primary/Entry 0/Buy");
+    f.pressPad(PadButton::DpadRight);
+    EXPECT_EQ(f.focused(), armoury + "Primary/Entry 0/Buy") << "across from the list: the entry it shows";
     f.pressPad(PadButton::A);
     ASSERT_TRUE(f.shown("Canvas/Body/Armoury/Buy Primary"));
     f.pressPad(PadButton::DpadDown);

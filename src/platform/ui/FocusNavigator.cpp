@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasRegistry.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FocusGroup.h"
+#include "platform/ui/FocusLinks.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 
@@ -117,6 +118,17 @@ void FocusNavigator::move(FocusMove direction) {
         slider->setValue(slider->value() + (direction == FocusMove::Right ? step : -step));
         return;
     }
+    if (const auto* links = from->gameObject().getComponent<FocusLinks>(); links && links->isActiveAndEnabled()) {
+        const auto& tries = direction == FocusMove::Left    ? links->left
+                            : direction == FocusMove::Right ? links->right
+                            : direction == FocusMove::Up    ? links->up
+                                                            : links->down;
+        for (const Ref<Selectable>& target : tries)
+            if (target && find(target.get())) {
+                focus(target.get());
+                return;
+            }
+    }
     if (const Candidate* next = nextFrom(*find(from), direction)) focus(next->selectable);
 }
 
@@ -143,7 +155,7 @@ const FocusNavigator::Candidate* FocusNavigator::nextFrom(const Candidate& curre
                 bestGap = gap;
                 inLine = &c;
             }
-        } else if (across <= 1.25f * along) {
+        } else if (across <= along) {
             const float score = along + 2 * across;
             if (score < bestScore) {
                 bestScore = score;
@@ -274,22 +286,24 @@ const FocusNavigator::Candidate* FocusNavigator::find(const Selectable* s) const
     return nullptr;
 }
 
-// The group drawn on top decides: its first widget, or the one of it nearest the middle.
+// The first widget named by a group on screen, the group drawn nearest the top first; else the
+// widget nearest the middle of the screen.
 Selectable* FocusNavigator::entryPoint() const {
-    const FocusGroup* top = groupOf(candidates_.back().selectable->gameObject());
-    if (top && top->firstSelected && find(top->firstSelected.get())) return top->firstSelected.get();
+    for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it) {
+        const FocusGroup* group = groupOf(it->selectable->gameObject());
+        if (group && group->firstSelected && find(group->firstSelected.get())) return group->firstSelected.get();
+    }
     const Vec2 middle{static_cast<float>(layout_.screenWidth()) / 2, static_cast<float>(layout_.screenHeight()) / 2};
     const Candidate* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const Candidate& c : candidates_) {
-        if (groupOf(c.selectable->gameObject()) != top) continue;
         const float d = length(c.center - middle);
         if (d < bestDistance) {
             bestDistance = d;
             best = &c;
         }
     }
-    return best ? best->selectable : candidates_.back().selectable;
+    return best->selectable;
 }
 
 }  // namespace engine::ui
