@@ -120,6 +120,11 @@ public:
     engine::Routine RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
     bool speakMoveOrder() override;
 
+    // Called while the level loads, the wave still asleep: one frame of each routine and room
+    // for them in the scheduler, handed back when the soldier comes up, so its first fight
+    // allocates nothing.
+    void PrepareForPlay();
+
     // The sight and hearing test, run by every look-around step and attack cycle.
     void CanSeeTarget();
 
@@ -180,6 +185,7 @@ private:
 
     engine::Routine spawnOncePlaced();
 
+    std::vector<engine::Routine> warm_;
     Mode mode_ = Mode::Idle;
     bool placeTried_ = false;
     float phase_ = 0;
