@@ -13,6 +13,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 class Collider;
+class DebugLines;
 class NavMeshAgent;
 namespace kit {
 class DamageReceiver;
@@ -141,6 +142,8 @@ public:
     // When this soldier's decision cycles fall within the 0.3 s beat (so a wave does not think
     // in one frame).
     float cyclePhase() const { return phase_; }
+    // Its gizmos in the developer overlay.
+    void drawGizmos(engine::DebugLines& lines) const;
     // Look-around steps taken so far (the developer overlay shows who is thinking).
     int decisionCount() const { return decisions_; }
 
