@@ -1,0 +1,108 @@
+#include "soldiers/CharacterRagdollControll.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/GameObject.h"
+#include "engine/Registration.h"
+#include "level/LevelsController.h"
+#include "platform/anim/Animator.h"
+#include "platform/kit/KitLayers.h"
+#include "platform/kit/npc/DamageReceiver.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+// The push of a soldier's rifle round on a falling body, newton-seconds.
+constexpr float kRoundPush = 30;
+
+}  // namespace
+
+void CharacterRagdollControll::onEnable() {
+    bodies.clear();
+    std::vector<engine::Rigidbody*> found;
+    gameObject().getComponentsInChildren(found);
+    for (engine::Rigidbody* body : found) bodies.emplace_back(body);
+    if (!animator) animator.reset(getComponent<engine::Animator>());
+}
+
+void CharacterRagdollControll::update() {
+    if (bodies.size() <= 1) return;
+    if (!ragdollActive && !ragdollState) goAnimated();
+    else if (ragdollActive && ragdollState) goLimp();
+}
+
+void CharacterRagdollControll::goAnimated() {
+    for (auto& body : bodies)
+        if (engine::Rigidbody* b = body.get()) b->isKinematic = true;
+    if (engine::Animator* a = animator.get()) a->setEnabled(true);
+    ragdollState = true;
+}
+
+void CharacterRagdollControll::goLimp() {
+    if (engine::Animator* a = animator.get()) a->setEnabled(false);
+    for (auto& body : bodies) {
+        engine::Rigidbody* b = body.get();
+        if (!b) continue;
+        b->isKinematic = false;
+        b->gameObject().setLayer(engine::kit::kRagdollLayer);
+        b->wakeUp();
+    }
+    if (pushPending_) {
+        if (engine::Rigidbody* b = nearestBody(pushPoint_))
+            b->addForceAtPosition(pushImpulse_ * pushScale, pushPoint_, engine::ForceMode::Impulse);
+        pushPending_ = false;
+    }
+    ragdollState = false;
+}
+
+engine::Rigidbody* CharacterRagdollControll::nearestBody(const engine::Vec3& point) const {
+    engine::Rigidbody* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& body : bodies) {
+        engine::Rigidbody* b = body.get();
+        if (!b) continue;
+        const float d = glm::distance(b->transform().position(), point);
+        if (d < best) {
+            best = d;
+            nearest = b;
+        }
+    }
+    return nearest;
+}
+
+void CharacterRagdollControll::Death() {
+    ragdollActive = true;
+    ragdollState = true;
+    if (LevelsController* level = LevelsController::instence.get()) level->LevelFaild("You Hit the Man Avoid firing at them");
+}
+
+void CharacterRagdollControll::drop(const engine::Vec3& point, const engine::Vec3& impulse) {
+    const bool usable = std::isfinite(point.x + point.y + point.z) && std::isfinite(impulse.x + impulse.y + impulse.z);
+    if (usable) {
+        pushPoint_ = point;
+        pushImpulse_ = impulse;
+        pushPending_ = true;
+    }
+    ragdollActive = true;
+    ragdollState = true;
+}
+
+void CharacterRagdollControll::DropFromLastHit() {
+    const engine::kit::DamageReceiver* receiver = getComponentInParent<engine::kit::DamageReceiver>();
+    const engine::Vec3 direction = receiver ? receiver->lastAttackDirection() : engine::Vec3(0);
+    // A round strikes the chest, more or less; an explosion's push is its own.
+    engine::Vec3 chest = transform().position() + engine::Vec3(0, 1.3f, 0);
+    drop(chest, direction * kRoundPush);
+}
+
+STEADY_REGISTER(CharacterRagdollControll) {
+    r.field("bodies", &CharacterRagdollControll::bodies)
+        .field("ragdollActive", &CharacterRagdollControll::ragdollActive)
+        .field("ragdollState", &CharacterRagdollControll::ragdollState)
+        .field("animator", &CharacterRagdollControll::animator)
+        .field("pushScale", &CharacterRagdollControll::pushScale)
+        .method("Death", &CharacterRagdollControll::Death)
+        .method("DropFromLastHit", &CharacterRagdollControll::DropFromLastHit);
+}
