@@ -40,7 +40,7 @@ SHOULDER_X = 0.23
 UPPER_ARM = 0.30
 FOREARM = 0.27
 EYE_HEIGHT = 1.66  # above the root
-JOINTS = False
+JOINTS = True
 
 
 def write(path, data):
@@ -315,7 +315,7 @@ def body(cloth, trousers, leather, helmet_mesh, helmet_colour):
     def arm(side, sx):
         fore = with_joint(part("Forearm" + side, "fore" + side, [0, -UPPER_ARM, 0], "soldier_forearm", c, 1.5,
                                capsule(FOREARM + 0.08, 0.055, [0, -FOREARM / 2, 0]), 0.5),
-                          joint("arm" + side, 10, 60))
+                          joint("arm" + side, 75, 30))
         upper = part("Arm" + side, "arm" + side, [sx * SHOULDER_X, TORSO - 0.06, 0], "soldier_upper_arm", c, 2.5,
                      capsule(UPPER_ARM + 0.1, 0.06, [0, -UPPER_ARM / 2, 0]), 0.5, children=[fore])
         return with_joint(upper, joint("spine", 70, 40))
@@ -323,10 +323,10 @@ def body(cloth, trousers, leather, helmet_mesh, helmet_colour):
     def leg(side, sx):
         shin = with_joint(part("Shin" + side, "shin" + side, [0, -THIGH, 0], "soldier_shin", t, 4,
                                capsule(SHIN, 0.07, [0, -SHIN / 2 + 0.03, 0]), 0.6),
-                          joint("thigh" + side, 8, 60))
+                          joint("thigh" + side, 75, 20))
         thigh = part("Thigh" + side, "thigh" + side, [sx * 0.1, -0.02, 0], "soldier_thigh", t, 7,
                      capsule(THIGH + 0.12, 0.085, [0, -THIGH / 2, 0]), 0.75, children=[shin])
-        return with_joint(thigh, joint("hips", 40, 15))
+        return with_joint(thigh, joint("hips", 55, 15))
 
     helmet = {"name": "Helmet", "position": [0, 0, 0.005], "components": renderer(helmet_mesh, [helmet_colour])}
     head = with_joint(part("Head", "head", [0, TORSO, 0], "soldier_head", c, 4,
@@ -356,7 +356,7 @@ def soldier(name, faction, friendly, cloth, trousers, leather, helmet_mesh, helm
         "components": {
             "NavMeshAgent": {"speed": 6, "acceleration": 60, "angularSpeed": 360, "stoppingDistance": 0.3,
                              "radius": 0.35, "height": 1.8},
-            "AI": {"factionNum": faction, "eyeHeight": EYE_HEIGHT},
+            "AI": {"factionNum": faction, "eyeHeight": EYE_HEIGHT, "objectWithAnims": "#model"},
             "DamageReceiver": {"hitPoints": 100, "friendly": friendly,
                                "onDeath": [{"target": "#model", "component": "CharacterRagdollControll",
                                             "method": "DropFromLastHit"}]},

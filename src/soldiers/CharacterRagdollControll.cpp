@@ -9,7 +9,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/kit/KitLayers.h"
 #include "platform/kit/npc/DamageReceiver.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -20,11 +22,21 @@ constexpr float kRoundPush = 30;
 }  // namespace
 
 void CharacterRagdollControll::onEnable() {
+    if (!prepared_) PrepareForPlay();
+    if (!animator) animator.reset(getComponent<engine::Animator>());
+}
+
+void CharacterRagdollControll::PrepareForPlay() {
+    prepared_ = true;
     bodies.clear();
     std::vector<engine::Rigidbody*> found;
-    gameObject().getComponentsInChildren(found);
+    gameObject().getComponentsInChildren(found, true);
     for (engine::Rigidbody* body : found) bodies.emplace_back(body);
-    if (!animator) animator.reset(getComponent<engine::Animator>());
+    std::vector<engine::Collider*> parts;
+    gameObject().getComponentsInChildren(parts, true);
+    engine::PhysicsWorld& world = engine::PhysicsWorld::of(runtime());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) world.ignoreCollision(*parts[i], *parts[j]);
 }
 
 void CharacterRagdollControll::update() {
@@ -49,12 +61,15 @@ void CharacterRagdollControll::goLimp() {
         b->gameObject().setLayer(engine::kit::kRagdollLayer);
         b->wakeUp();
     }
-    if (pushPending_) {
-        if (engine::Rigidbody* b = nearestBody(pushPoint_))
-            b->addForceAtPosition(pushImpulse_ * pushScale, pushPoint_, engine::ForceMode::Impulse);
-        pushPending_ = false;
-    }
     ragdollState = false;
+}
+
+// The bodies fall under physics from the first step after the switch; the push goes in then.
+void CharacterRagdollControll::fixedUpdate() {
+    if (!pushPending_ || !limp()) return;
+    if (engine::Rigidbody* b = nearestBody(pushPoint_))
+        b->addForceAtPosition(pushImpulse_ * pushScale, pushPoint_, engine::ForceMode::Impulse);
+    pushPending_ = false;
 }
 
 engine::Rigidbody* CharacterRagdollControll::nearestBody(const engine::Vec3& point) const {
@@ -104,5 +119,6 @@ STEADY_REGISTER(CharacterRagdollControll) {
         .field("animator", &CharacterRagdollControll::animator)
         .field("pushScale", &CharacterRagdollControll::pushScale)
         .method("Death", &CharacterRagdollControll::Death)
+        .method("PrepareForPlay", &CharacterRagdollControll::PrepareForPlay)
         .method("DropFromLastHit", &CharacterRagdollControll::DropFromLastHit);
 }

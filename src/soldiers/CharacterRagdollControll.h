@@ -36,15 +36,22 @@ public:
 
     bool limp() const { return ragdollActive && !ragdollState; }
 
+    // Finds the bodies and keeps the parts of this one body from colliding with one another
+    // (they overlap at the joints); a level calls it while it loads for the soldiers of its
+    // waves, the first enable does it otherwise.
+    void PrepareForPlay();
+
 protected:
     void onEnable() override;
     void update() override;
+    void fixedUpdate() override;
 
 private:
     void goAnimated();
     void goLimp();
     engine::Rigidbody* nearestBody(const engine::Vec3& point) const;
 
+    bool prepared_ = false;
     engine::Vec3 pushPoint_{0};
     engine::Vec3 pushImpulse_{0};
     bool pushPending_ = false;

@@ -17,7 +17,7 @@ using engine::kit::ShotOutcome;
 namespace {
 
 // A player's round pushes a falling body by the part's `damageForce` times this, newton-seconds.
-constexpr float kPushPerForce = 12;
+constexpr float kPushPerForce = 20;
 
 bool isFriendly(const LocationDamage& part, const engine::kit::DamageReceiver* receiver) {
     if (receiver) return receiver->friendly;

@@ -126,6 +126,52 @@ TEST(SoldierBody, RoundsFromOtherSoldiersCountByTheirHitLocation) {
     }
 }
 
+// A soldier killed by others drops too, pushed the way the round went, and only its receiver
+// reports the death.
+TEST(SoldierBody, ASoldierKilledByOthersFallsTheWayTheRoundWent) {
+    PropsFixture level(WaveSetup{.targets = 2});
+    level.load();
+    GameObject& soldier = level.place(kEnemy, {0, 0, 8});
+    level.start();
+    for (int i = 0; i < 2; ++i)
+        receiver(soldier).ApplyDamageAt(part(soldier, "Spine/Head"), 60, {1, 0, 0}, {-5, 1, 8}, nullptr, false, false);
+    ASSERT_TRUE(receiver(soldier).isDead());
+    EXPECT_EQ(level.controller().wavesEnemy, 1);
+    EXPECT_EQ(level.controller().levelsHeadshot, 0);
+    level.seconds(3);
+    EXPECT_GT(part(soldier, "").transform().position().x, 0.1f);
+}
+
+// The ragdoll takes over from the pose the soldier stood in, keeps the shot's push (away from
+// the shooter, along +z), lies down within a body's length of where it stood and comes to rest.
+TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
+    PropsFixture level(WaveSetup{.targets = 2});
+    level.load();
+    GameObject& soldier = level.place(kEnemy, {2, 0, 9});
+    level.start();
+    GameObject& hips = part(soldier, "");
+    GameObject& head = part(soldier, "Spine/Head");
+    const Vec3 hipsBefore = hips.transform().position();
+    const Vec3 headBefore = head.transform().position();
+    ASSERT_TRUE(level.shoot(part(soldier, "Spine")));
+    level.frames(2);
+    EXPECT_LT(glm::distance(hips.transform().position(), hipsBefore), 0.1f) << "no jump at the switch";
+    EXPECT_LT(glm::distance(head.transform().position(), headBefore), 0.1f);
+    level.seconds(0.25f);
+    EXPECT_GT(head.transform().position().z, headBefore.z + 0.1f) << "the shot's push, away from the shooter";
+    level.seconds(4);
+    const Vec3 hipsAfter = hips.transform().position();
+    const Vec3 headAfter = head.transform().position();
+    EXPECT_LT(headAfter.y, 0.5f) << "lying down";
+    EXPECT_LT(hipsAfter.y, 0.5f);
+    EXPECT_LT(glm::distance(Vec3(hipsAfter.x, 0, hipsAfter.z), Vec3(2, 0, 9)), 1.5f);
+    for (const auto& body : ragdoll(soldier).bodies) {
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->gameObject().layer(), engine::kit::kRagdollLayer);
+        EXPECT_LT(glm::length(body->velocity()), 0.05f) << body->gameObject().name() << " still moving";
+    }
+}
+
 // A fallen soldier's body no longer stops a shot: the soldier behind it takes the next one.
 TEST(SoldierBody, AFallenBodyDoesNotShieldTheSoldierBehindIt) {
     PropsFixture level(WaveSetup{.targets = 3});
