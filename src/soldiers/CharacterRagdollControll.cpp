@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Registration.h"
+#include "engine/Time.h"
 #include "level/LevelsController.h"
 #include "platform/anim/Animator.h"
 #include "platform/kit/KitLayers.h"
@@ -43,6 +44,16 @@ void CharacterRagdollControll::update() {
     if (bodies.size() <= 1) return;
     if (!ragdollActive && !ragdollState) goAnimated();
     else if (ragdollActive && ragdollState) goLimp();
+    else if (limp() && !settled_) settle();
+}
+
+void CharacterRagdollControll::settle() {
+    if (time().timeExact() - limpSince_ < settleTime) return;
+    for (const auto& body : bodies)
+        if (const engine::Rigidbody* b = body.get(); b && glm::length(b->velocity()) > settleSpeed) return;
+    for (const auto& body : bodies)
+        if (engine::Rigidbody* b = body.get()) b->sleep();
+    settled_ = true;
 }
 
 void CharacterRagdollControll::goAnimated() {
@@ -62,6 +73,8 @@ void CharacterRagdollControll::goLimp() {
         b->wakeUp();
     }
     ragdollState = false;
+    settled_ = false;
+    limpSince_ = time().timeExact();
 }
 
 // The bodies fall under physics from the first step after the switch; the push goes in then.
@@ -118,6 +131,8 @@ STEADY_REGISTER(CharacterRagdollControll) {
         .field("ragdollState", &CharacterRagdollControll::ragdollState)
         .field("animator", &CharacterRagdollControll::animator)
         .field("pushScale", &CharacterRagdollControll::pushScale)
+        .field("settleTime", &CharacterRagdollControll::settleTime)
+        .field("settleSpeed", &CharacterRagdollControll::settleSpeed)
         .method("Death", &CharacterRagdollControll::Death)
         .method("PrepareForPlay", &CharacterRagdollControll::PrepareForPlay)
         .method("DropFromLastHit", &CharacterRagdollControll::DropFromLastHit);

@@ -25,6 +25,10 @@ public:
     bool ragdollState = false;
     engine::Ref<engine::Animator> animator;  // the character's animator; the one on this object when unset
     float pushScale = 1;                     // scales the pushes the body takes as it falls
+    // A body that has lain for `settleTime` seconds with no part faster than `settleSpeed`
+    // (metres per second) is put to sleep: joints and ground otherwise keep a limb trembling.
+    float settleTime = 2.5f;
+    float settleSpeed = 0.35f;
 
     // The player shot the character: the level fails, the body drops.
     void Death();
@@ -35,6 +39,7 @@ public:
     void DropFromLastHit();
 
     bool limp() const { return ragdollActive && !ragdollState; }
+    bool settled() const { return settled_; }
 
     // Finds the bodies and keeps the parts of this one body from colliding with one another
     // (they overlap at the joints); a level calls it while it loads for the soldiers of its
@@ -49,9 +54,12 @@ protected:
 private:
     void goAnimated();
     void goLimp();
+    void settle();
     engine::Rigidbody* nearestBody(const engine::Vec3& point) const;
 
     bool prepared_ = false;
+    bool settled_ = false;
+    double limpSince_ = 0;
     engine::Vec3 pushPoint_{0};
     engine::Vec3 pushImpulse_{0};
     bool pushPending_ = false;

@@ -15,6 +15,7 @@
 #include "props/PropsFixture.h"
 #include "soldiers/AI.h"
 #include "soldiers/CharacterRagdollControll.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -225,6 +226,34 @@ TEST(SoldierBody, AnimStateDrivesThePoseWithBlendedTransitions) {
     level.seconds(0.6f);
     EXPECT_TRUE(animator.getCurrentStateInfo().isName("Aim"));
     EXPECT_EQ(animator.getInteger("FireState"), 0);
+}
+
+// Once a wave of soldiers has warmed up, their poses, blends and falls allocate nothing.
+TEST(SoldierBody, PosesBlendsAndFallsAllocateNothingOnceWarm) {
+    PropsFixture level(WaveSetup{.targets = 9});
+    level.load();
+    std::vector<GameObject*> soldiers;
+    for (int i = 0; i < 6; ++i) soldiers.push_back(&level.place(i % 2 ? kFriendly : kEnemy, {i * 2.0f - 5, 0, 12}));
+    level.start();
+    auto animator = [&](int i) {
+        return part(*soldiers[static_cast<size_t>(i)], "").transform().parent()->gameObject().getComponent<engine::Animator>();
+    };
+    for (int state = 0; state < 4; ++state) {
+        for (int i = 0; i < 6; ++i) animator(i)->setInteger("AnimState", (state + i) % 4);
+        level.seconds(0.5f);
+    }
+    ragdoll(*soldiers[4]).drop({0, 1.3f, 12}, {0, 0, 20});
+    level.seconds(1);
+    allocation_test::allocations = 0;
+    allocation_test::counting = true;
+    for (int state = 0; state < 8; ++state) {
+        for (int i = 0; i < 4; ++i) animator(i)->setInteger("AnimState", (state + i) % 4);
+        if (state == 2) animator(1)->setTrigger("Attack");
+        if (state == 4) ragdoll(*soldiers[5]).drop({2, 1.3f, 12}, {0, 0, 20});
+        level.seconds(0.4f);
+    }
+    allocation_test::counting = false;
+    EXPECT_EQ(allocation_test::allocations, 0);
 }
 
 }  // namespace

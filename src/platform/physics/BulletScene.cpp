@@ -54,6 +54,10 @@ public:
         m_tmpSolverContactFrictionConstraintPool.reserve(4096);
         m_orderTmpConstraintPool.reserve(2048);
         m_orderFrictionConstraintPool.reserve(4096);
+        // Joints of falling soldiers: room for some seventy ragdolls at once.
+        m_tmpSolverNonContactConstraintPool.reserve(4096);
+        m_tmpConstraintSizesPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(4096);
     }
 };
 
