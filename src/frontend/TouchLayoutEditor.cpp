@@ -1,6 +1,7 @@
 #include "frontend/TouchLayoutEditor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -90,6 +91,23 @@ void TouchLayoutEditor::buildHandles() {
         handle.frame.reset(&paint(corner, handleColor, true));
         engine::GameObject& grip = element(rt, "Grip", corner, {0, 0}, {1, 1}, engine::Vec2(-24));
         paint(grip, {0.08f, 0.09f, 0.06f, 0.9f}, false);
+        // A control with no caption of its own (the stick's area) is named on its frame.
+        if (!control->getComponentInChildren<engine::ui::Text>()) {
+            engine::GameObject& caption = element(rt, "Caption", frame, {0, 1}, {0, 1}, {300, 44}, {0, 1});
+            caption.transform().setLocalPosition({0, 0, 0});
+            auto& rect = *caption.getComponent<engine::ui::RectTransform>();
+            rect.anchoredPosition = {kFrameOutset + 8, -(kFrameOutset + 6)};
+            auto& text = caption.addComponent<engine::ui::Text>();
+            text.text = preview->controls[i].name;
+            std::transform(text.text.begin(), text.text.end(), text.text.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+            text.fontSize = 26;
+            text.fontStyle = engine::ui::FontStyle::Bold;
+            text.color = {0.94f, 0.9f, 0.8f, 0.8f};
+            text.alignment = engine::ui::TextAnchor::UpperLeft;
+            text.wrap = false;
+            text.raycastTarget = false;
+        }
         auto& resize = corner.addComponent<TouchLayoutHandle>();
         resize.editor = this;
         resize.index = static_cast<int>(i);
