@@ -109,7 +109,10 @@ void UIController::update() { refreshHud(); }
 void UIController::refreshHud() {
     LevelsController* controller = _levelController.get();
     if (!controller) return;
-    show(hudWaveText, ShortText().add(std::int64_t{controller->levelsWave} + 1).view());
+    // Once the last wave is cleared the wave index runs one past it; the HUD stays on that wave.
+    const std::int64_t waves = controller->waveCount();
+    const std::int64_t wave = std::int64_t{controller->levelsWave} + 1;
+    show(hudWaveText, ShortText().add(waves > 0 ? std::min(wave, waves) : wave).view());
     // The counters may run below zero (a spared prop broken after the wave's count, a landing
     // after the last); the player is shown what is left, never a negative count.
     show(hudEnemyText, ShortText().add(std::max(controller->wavesEnemy, 0)).view());

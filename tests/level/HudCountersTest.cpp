@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kMissesLeft = "HUD/Bottles Panel/Bottles";
 constexpr const char* kTargets = "HUD/Mission/Enemies";
+constexpr const char* kWave = "HUD/Mission/Wave";
 
 // With no shot fired, the thrown bottles land one by one: the caption counts down the misses
 // the player can afford and reads 0 before the landing that ends the drill.
@@ -77,6 +78,9 @@ TEST(HudCounters, TargetsNeverReadBelowZeroAfterASparedPropIsShotAndTheLevelCont
     EXPECT_LT(c.wavesEnemy, 0) << "the counter itself keeps the rule";
     EXPECT_EQ(f.text(kTargets), "0");
     EXPECT_TRUE(LevelsController::isLevelComplete);
+    // Behind the completion dialog the HUD still reads the last of the level's two waves.
+    EXPECT_EQ(c.levelsWave, 2);
+    EXPECT_EQ(f.text(kWave), "2");
 }
 
 }  // namespace

@@ -148,9 +148,9 @@ TEST(Dialogs, ResumingFromAFullPauseRunsTheGameAgain) {
     f.seconds(5);
     EXPECT_EQ(f.controller().levelsTime, frozen);
     // The HUD keeps refreshing while the game stands still.
-    f.controller().levelsWave = 4;
+    f.controller().wavesEnemy = 4;
     f.frames(1);
-    EXPECT_EQ(f.text("HUD/Wave"), "5");
+    EXPECT_EQ(f.text("HUD/Enemies"), "4");
     f.press("HUD/PauseDialog/Resume");
     EXPECT_EQ(f.timeScale(), 1);
     f.seconds(2);
