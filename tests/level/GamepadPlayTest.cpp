@@ -16,7 +16,6 @@
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/player/LookSmoother.h"
-#include "props/destruction.h"
 
 using level_test::ShippedLevel;
 
@@ -150,15 +149,15 @@ TEST_P(GamepadPlay, TheLevelIsPlayedToTheEndWithAControllerOnly) {
             continue;
         }
         engine::GameObject& target = *targets.front();
-        auto* prop = target.getComponent<destruction>();
         if (!hands.shootAt([&](float lead) { return level_test::ledPoint(target, lead); })) continue;
         ++shots;
         s.f.frames(1);
-        broken += prop->isBroken();
+        broken += level_test::isDown(target);
     }
     EXPECT_TRUE(LevelsController::isLevelComplete);
     EXPECT_FALSE(LevelsController::isGameOver) << s.f.text("HUD/GameOverDialog/Panel/Reason");
-    EXPECT_GE(broken * 10, shots * 7) << broken << " of " << shots << " shots broke what they were aimed at";
+    // A soldier may take more than one round, and a friendly's round may fell one first.
+    EXPECT_GE(broken * 10, shots * 6) << broken << " of " << shots << " shots brought down what they were aimed at";
     if (c.currentLevel->mode() == LevelMode::BottleThrow) {
         EXPECT_GE(c.throwerBottles, allowedLandings - 1) << "a steady hand misses at most one bottle";
     }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "level/GameplayFixture.h"
 #include "level/Level.h"
 #include "level/LevelsController.h"
 #include "level/ShippedLevel.h"
-#include "props/destruction.h"
 
 using level_test::ShippedLevel;
 
@@ -16,8 +16,6 @@ using level_test::ShippedLevel;
 namespace {
 
 constexpr const char* kMissesLeft = "HUD/Bottles Panel/Bottles";
-constexpr const char* kTargets = "HUD/Mission/Enemies";
-constexpr const char* kWave = "HUD/Mission/Wave";
 
 // With no shot fired, the thrown bottles land one by one: the caption counts down the misses
 // the player can afford and reads 0 before the landing that ends the drill.
@@ -47,40 +45,38 @@ TEST(HudCounters, MissesLeftCountsTheLandingsAPlayerCanStillAfford) {
     EXPECT_EQ(f.text(kMissesLeft), "0");
 }
 
-// The colonel's vase counts as a broken target when shot (the rule stands), so after a
-// continue the last wave finishes with one prop still on the table; shooting that one too
-// would take the count below zero. The HUD never shows a negative number of targets.
-TEST(HudCounters, TargetsNeverReadBelowZeroAfterASparedPropIsShotAndTheLevelContinues) {
-    ShippedLevel s(1);
-    level_test::GameplayFixture& f = s.f;
+// A spared prop counts as a broken target when shot (the rule stands), so after a continue the
+// last wave finishes with one prop still standing; breaking that one too takes the count below
+// zero. The HUD never shows a negative number of targets, and once the last wave is cleared it
+// stays on that wave rather than one past it.
+TEST(HudCounters, TargetsNeverReadBelowZeroAndTheWaveStaysOnTheLastOne) {
+    level_test::LevelSetup setup;
+    setup.waves = {level_test::WaveSetup{1}, level_test::WaveSetup{2}};
+    level_test::GameplayFixture f({setup});
+    f.load();
+    f.press("HUD/StartDialog/Start");
     LevelsController& c = f.controller();
-    s.start();
-    for (engine::GameObject* target : s.liveTargets()) target->getComponent<destruction>()->Crushing(true);
-    f.seconds(1);
-    ASSERT_EQ(c.levelsWave, 1);
-
-    engine::GameObject* vase = f.object("Levels/Level 1/Wave 1/Colonel's vase");
-    ASSERT_NE(vase, nullptr);
-    vase->getComponent<destruction>()->Crushing(true);
+    f.destroyTarget();
     f.frames(1);
-    ASSERT_TRUE(f.shown("HUD/GameOverDialog"));
-    f.press("HUD/GameOverDialog/Panel/Continue");
+    ASSERT_EQ(f.text("HUD/Wave"), "2");
+    ASSERT_EQ(f.text("HUD/Enemies"), "2");
+
+    --c.wavesEnemy;  // the spared vase, shot
+    c.LevelFaild("You hit the Colonel's vase");
+    f.frames(1);
+    f.press("HUD/GameOverDialog/Continue");
     f.frames(1);
     ASSERT_FALSE(LevelsController::isGameOver);
-
-    std::vector<engine::GameObject*> left = s.liveTargets();
-    ASSERT_EQ(left.size(), 4u);
-    for (engine::GameObject* target : left) {
-        target->getComponent<destruction>()->Crushing(true);
-        f.frames(1);
-        EXPECT_EQ(f.text(kTargets), std::to_string(std::max(c.wavesEnemy, 0))) << target->name();
-    }
-    EXPECT_LT(c.wavesEnemy, 0) << "the counter itself keeps the rule";
-    EXPECT_EQ(f.text(kTargets), "0");
+    f.destroyTarget();
+    f.frames(1);
     EXPECT_TRUE(LevelsController::isLevelComplete);
-    // Behind the completion dialog the HUD still reads the last of the level's two waves.
+    EXPECT_EQ(f.text("HUD/Enemies"), "0");
+    f.destroyTarget();  // the prop still on the table
+    f.frames(1);
+    EXPECT_EQ(c.wavesEnemy, -1) << "the counter itself keeps the rule";
+    EXPECT_EQ(f.text("HUD/Enemies"), "0");
     EXPECT_EQ(c.levelsWave, 2);
-    EXPECT_EQ(f.text(kWave), "2");
+    EXPECT_EQ(f.text("HUD/Wave"), "2");
 }
 
 }  // namespace

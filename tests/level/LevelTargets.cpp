@@ -12,10 +12,13 @@
 #include "level/ShippedLevel.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
+#include "platform/kit/npc/DamageReceiver.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/BottleThrow.h"
 #include "props/destruction.h"
+#include "soldiers/AI.h"
 
 namespace level_test {
 
@@ -36,8 +39,24 @@ engine::Vec2 headingOf(const engine::Vec3& direction) {
 
 std::vector<engine::GameObject*> targetsNow(ShippedLevel& s) {
     LevelsController& c = s.f.controller();
-    if (c.currentLevel->mode() != LevelMode::BottleThrow) return s.liveTargets();
     std::vector<engine::GameObject*> out;
+    const auto wave = static_cast<std::size_t>(c.levelsWave);
+    if (wave < c.currentLevel->levelsWave.size())
+        if (engine::GameObject* parent = c.currentLevel->levelsWave[wave].waveParent.get()) {
+            std::vector<AI*> soldiers;
+            parent->getComponentsInChildren(soldiers);
+            for (AI* ai : soldiers) {
+                auto* receiver = ai->getComponent<engine::kit::DamageReceiver>();
+                engine::Transform* chest = ai->transform().find("Model/Hips/Spine");
+                if (ai->factionNum != 1 && receiver && !receiver->isDead() && chest) out.push_back(&chest->gameObject());
+            }
+            const engine::Vec3 eye = playerView(s).position();
+            std::sort(out.begin(), out.end(), [&](engine::GameObject* a, engine::GameObject* b) {
+                return glm::distance(a->transform().position(), eye) < glm::distance(b->transform().position(), eye);
+            });
+        }
+    if (!out.empty()) return out;
+    if (c.currentLevel->mode() != LevelMode::BottleThrow) return s.liveTargets();
     for (BottleThrow* hand : s.f.runtime().findObjectsOfType<BottleThrow>()) {
         engine::GameObject* bottle = hand->Bottleobj.get();
         auto* prop = bottle ? bottle->getComponent<destruction>() : nullptr;
@@ -46,6 +65,12 @@ std::vector<engine::GameObject*> targetsNow(ShippedLevel& s) {
             out.push_back(bottle);
     }
     return out;
+}
+
+bool isDown(engine::GameObject& target) {
+    if (auto* prop = target.getComponent<destruction>()) return prop->isBroken();
+    auto* receiver = target.getComponentInParent<engine::kit::DamageReceiver>();
+    return !receiver || receiver->isDead();
 }
 
 std::optional<engine::Vec3> centreOf(engine::GameObject& target) {
@@ -58,6 +83,10 @@ std::optional<engine::Vec3> centreOf(engine::GameObject& target) {
 
 std::optional<engine::Vec3> ledPoint(engine::GameObject& target, float t) {
     std::optional<engine::Vec3> at = centreOf(target);
+    if (auto* agent = target.getComponentInParent<engine::NavMeshAgent>(); at && agent) {
+        if (isDown(target)) return std::nullopt;
+        return *at + agent->velocity() * t;
+    }
     auto* body = target.getComponent<engine::Rigidbody>();
     // Only what flies falls: a prop resting on its table stays where it is.
     if (at && body && !body->isKinematic && glm::length(body->velocity()) > 0.05f)

@@ -15,11 +15,14 @@ namespace level_test {
 struct ShippedLevel;
 
 // What a player of the shipped levels shoots at next, and where it is.
-// The props of the current wave still standing, or in a throwing level the bottles in the air.
+// The enemy soldiers of the current wave still standing (their chests, nearest first: they shoot
+// back), then its props still standing, or in a throwing level the bottles in the air.
 std::vector<engine::GameObject*> targetsNow(ShippedLevel& s);
+// Whether a target of `targetsNow` is down: the prop broken, the soldier dead.
+bool isDown(engine::GameObject& target);
 // The middle of the target's collider; none once it is gone.
 std::optional<engine::Vec3> centreOf(engine::GameObject& target);
-// Where the target will be `seconds` from now, falling if it falls.
+// Where the target will be `seconds` from now, falling if it falls, walking if it walks.
 std::optional<engine::Vec3> ledPoint(engine::GameObject& target, float seconds);
 // Seconds of game time until the next frame's shot leaves, counted in physics steps.
 float leadSeconds(const engine::Runtime& runtime);

@@ -17,7 +17,6 @@
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/player/LookSmoother.h"
 #include "platform/ui/EventSystem.h"
-#include "props/destruction.h"
 
 using level_test::ShippedLevel;
 
@@ -184,7 +183,7 @@ TEST(TouchPlay, TheFirstLevelIsPlayedToTheEndOnTheOnScreenControls) {
         if (!hands.shootAt([&] { return level_test::centreOf(target); })) continue;
         ++shots;
         s.f.frames(1);
-        broken += target.getComponent<destruction>()->isBroken();
+        broken += level_test::isDown(target);
     }
     EXPECT_TRUE(LevelsController::isLevelComplete);
     EXPECT_FALSE(LevelsController::isGameOver) << s.f.text("HUD/GameOverDialog/Panel/Reason");
