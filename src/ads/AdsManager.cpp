@@ -3,7 +3,9 @@
 #include "ads/MainThreadHandleWork.h"
 #include "ads/RewardOnce.h"
 #include "core/Constants.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
 #include "platform/ads_sdk/AdsSdk.h"
@@ -49,10 +51,30 @@ void AdsManager::PlayerAge(int age) { engine::Prefs::store().setInt(ageKey, age)
 int AdsManager::PlayerAcceptConcent() { return engine::Prefs::store().getInt(consentKey, -1); }
 void AdsManager::PlayerAcceptConcent(int consent) { engine::Prefs::store().setInt(consentKey, consent); }
 
-// Only the splash scene's manager starts up; the one the later scenes carry while the game is
-// started without the splash scene is a face for their ad requests.
+namespace {
+
+AdsManager* keptManager(engine::Runtime& runtime) {
+    for (const auto& object : runtime.scenes().persistentScene().objects())
+        if (auto* manager = object->getComponent<AdsManager>(); manager && !object->isDestroying()) return manager;
+    return nullptr;
+}
+
+}  // namespace
+
+// One manager for the whole run: the splash scene's, kept across scenes. A later scene's copy
+// steps aside for it, and so does the splash scene's own when that scene loads again, leaving the
+// kept one to move on to the next scene (its SDK is already started). Without a kept manager
+// (the game started in a later scene) a scene's copy is a face for that scene's ad requests.
 void AdsManager::awake() {
-    if (gameObject().scene().buildIndex() == static_cast<int>(Constants::Scene::Splash)) StartUp();
+    const bool splash = gameObject().scene().buildIndex() == static_cast<int>(Constants::Scene::Splash);
+    if (AdsManager* kept = keptManager(runtime()); kept && kept != this) {
+        instance.reset(kept);
+        setEnabled(false);
+        runtime().destroy(gameObject());
+        if (splash) kept->invoke("DeleyedForNextScane", kept->timeToLoadNextScene);
+        return;
+    }
+    if (splash) StartUp();
 }
 
 void AdsManager::StartUp() {

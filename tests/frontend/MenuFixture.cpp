@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "platform/ads_sdk/AdsSdk.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGeometry.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Text.h"
 
@@ -37,6 +40,7 @@ MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engi
     engine::Analytics::install(*runtime_, dir_ / "events.jsonl");
     events_ = &engine::ui::EventSystem::install(*runtime_);
     events_->setScreenSize(width, height);
+    focus_ = &engine::ui::FocusNavigator::install(*runtime_);
     std::string error;
     auto bindings = engine::InputBindings::loadFrom(STEADY_DATA, error);
     if (!bindings) throw std::runtime_error(error);
@@ -45,9 +49,21 @@ MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engi
 
 MenuFixture::~MenuFixture() { runtime_.reset(); }
 
-void MenuFixture::start() {
-    if (!runtime_->scenes().loadSceneNow("Main")) throw std::runtime_error("the menu did not load");
+void MenuFixture::start(const std::string& scene) {
+    if (!runtime_->scenes().loadSceneNow(scene)) throw std::runtime_error("the scene " + scene + " did not load");
     frames(2);
+}
+
+engine::ads::AdsSdk& MenuFixture::installAds(const engine::ads::SdkSettings& settings) {
+    ads_ = &engine::ads::AdsSdk::install(*runtime_, {engine::ads::SdkThread::Mode::Driven, settings, {}});
+    return *ads_;
+}
+
+void MenuFixture::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        runtime_->frame(kStep);
+        if (ads_) ads_->thread().advance(kStep);
+    }
 }
 
 engine::GameObject* MenuFixture::object(std::string_view path) const {
@@ -79,6 +95,23 @@ void MenuFixture::pressKey(engine::Key key) {
     input_->keyChanged(key, false);
     frames(1);
     seconds(0.5f);
+}
+
+void MenuFixture::pressPad(engine::PadButton button) {
+    input_->padButtonChanged(0, button, true);
+    frames(4);
+    input_->padButtonChanged(0, button, false);
+    frames(1);
+    seconds(0.3f);
+}
+
+std::string MenuFixture::focused() const {
+    const engine::ui::Selectable* s = focus_->focused();
+    if (!s) return "";
+    std::string path = s->gameObject().name();
+    for (const engine::Transform* t = s->gameObject().transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
 }
 
 void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {

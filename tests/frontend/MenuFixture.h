@@ -17,7 +17,12 @@ class Input;
 }  // namespace engine
 namespace engine::ui {
 class EventSystem;
+class FocusNavigator;
 }
+namespace engine::ads {
+class AdsSdk;
+struct SdkSettings;
+}  // namespace engine::ads
 
 namespace frontend_test {
 
@@ -34,8 +39,12 @@ public:
     explicit MenuFixture(int width = 1920, int height = 1080);
     ~MenuFixture();
 
-    // Loads "Main" as the game does on start and runs its first frames.
-    void start();
+    // Loads "Main" (or `scene`) as the game does on start and runs its first frames.
+    void start(const std::string& scene = "Main");
+    // Gives the game a driven ads SDK before it starts; its clock then moves with the frames, on
+    // the test's thread.
+    engine::ads::AdsSdk& installAds(const engine::ads::SdkSettings& settings);
+    engine::ads::AdsSdk* ads() const { return ads_; }
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::Application& application() { return *application_; }
@@ -52,9 +61,13 @@ public:
     void tap(std::string_view path, engine::Vec2 at);
     // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
     void pressKey(engine::Key key);
+    // Presses and releases a gamepad button the same way, a third of a second apart.
+    void pressPad(engine::PadButton button);
+    // Where gamepad focus is shown: the focused widget's path from its root ("" when none).
+    std::string focused() const;
 
-    void frames(int count) { runtime_->advance(count, kStep); }
-    void seconds(float s) { runtime_->advanceSeconds(s, kStep); }
+    void frames(int count);
+    void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
     std::string activeSceneName() const;
     // The analytics events logged so far, in order.
     std::vector<std::string> events() const;
@@ -66,6 +79,8 @@ private:
     engine::Application* application_ = nullptr;
     engine::ui::EventSystem* events_ = nullptr;
     engine::Input* input_ = nullptr;
+    engine::ui::FocusNavigator* focus_ = nullptr;
+    engine::ads::AdsSdk* ads_ = nullptr;
 };
 
 }  // namespace frontend_test
