@@ -10,7 +10,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/kit/KitLayers.h"
 #include "platform/kit/KitWeapon.h"
+#include "platform/kit/WeaponRack.h"
 #include "platform/kit/npc/DamageReceiver.h"
+#include "platform/kit/player/HitMarker.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/PropsFixture.h"
 #include "soldiers/AI.h"
@@ -59,8 +61,14 @@ TEST(SoldierBody, APlayersShotFellsAnEnemyAnywhereAndOnlyTheHeadIsAHeadshot) {
         PropsFixture level(WaveSetup{.targets = 2});
         level.load();
         GameObject& soldier = level.place(c.prefab, {0, 0, 8});
+        GameObject& marks = level.runtime().createObject("Marks");
+        auto& marker = level.runtime().createObject("Hit Marker").addComponent<engine::kit::HitMarker>();
+        marker.marks.reset(&marks);
+        marker.rack.reset(level.controller().player.get());
         level.start();
         ASSERT_TRUE(level.shoot(part(soldier, c.part))) << what;
+        EXPECT_TRUE(marker.showingKill()) << what;
+        EXPECT_EQ(marker.showingHeadshot(), c.headshot) << what;
         EXPECT_EQ(receiver(soldier).isDead(), !c.fails) << what;
         EXPECT_EQ(level.controller().wavesEnemy, c.fails ? 2 : 1) << what;
         EXPECT_EQ(level.controller().levelsHeadshot, c.headshot ? 1 : 0) << what;
