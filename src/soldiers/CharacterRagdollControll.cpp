@@ -23,16 +23,21 @@ constexpr float kRoundPush = 30;
 }  // namespace
 
 void CharacterRagdollControll::onEnable() {
-    if (!prepared_) PrepareForPlay();
+    if (prepared_) collectBodies();
+    else PrepareForPlay();
     if (!animator) animator.reset(getComponent<engine::Animator>());
+}
+
+void CharacterRagdollControll::collectBodies() {
+    found_.clear();
+    gameObject().getComponentsInChildren(found_, true);
+    bodies.clear();
+    for (engine::Rigidbody* body : found_) bodies.emplace_back(body);
 }
 
 void CharacterRagdollControll::PrepareForPlay() {
     prepared_ = true;
-    bodies.clear();
-    std::vector<engine::Rigidbody*> found;
-    gameObject().getComponentsInChildren(found, true);
-    for (engine::Rigidbody* body : found) bodies.emplace_back(body);
+    collectBodies();
     std::vector<engine::Collider*> parts;
     gameObject().getComponentsInChildren(parts, true);
     engine::PhysicsWorld& world = engine::PhysicsWorld::of(runtime());

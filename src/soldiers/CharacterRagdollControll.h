@@ -52,11 +52,13 @@ protected:
     void fixedUpdate() override;
 
 private:
+    void collectBodies();
     void goAnimated();
     void goLimp();
     void settle();
     engine::Rigidbody* nearestBody(const engine::Vec3& point) const;
 
+    std::vector<engine::Rigidbody*> found_;  // kept, so enabling again allocates nothing
     bool prepared_ = false;
     bool settled_ = false;
     double limpSince_ = 0;
