@@ -156,7 +156,7 @@ TEST(SoldierBody, ASoldierKilledByOthersFallsTheWayTheRoundWent) {
 TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
     PropsFixture level(WaveSetup{.targets = 2});
     level.load();
-    GameObject& soldier = level.place(kEnemy, {2, 0, 9});
+    GameObject& soldier = level.place(kEnemy, {2, 0, 14});
     level.start();
     GameObject& hips = part(soldier, "");
     GameObject& head = part(soldier, "Spine/Head");
@@ -173,7 +173,7 @@ TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
     const Vec3 headAfter = head.transform().position();
     EXPECT_LT(headAfter.y, 0.5f) << "lying down";
     EXPECT_LT(hipsAfter.y, 0.5f);
-    EXPECT_LT(glm::distance(Vec3(hipsAfter.x, 0, hipsAfter.z), Vec3(2, 0, 9)), 1.5f);
+    EXPECT_LT(glm::distance(Vec3(hipsAfter.x, 0, hipsAfter.z), Vec3(2, 0, 14)), 1.5f);
     for (const auto& body : ragdoll(soldier).bodies) {
         ASSERT_TRUE(body);
         EXPECT_EQ(body->gameObject().layer(), engine::kit::kRagdollLayer);
@@ -185,8 +185,8 @@ TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
 TEST(SoldierBody, AFallenBodyDoesNotShieldTheSoldierBehindIt) {
     PropsFixture level(WaveSetup{.targets = 3});
     level.load();
-    GameObject& front = level.place(kEnemy, {0, 0, 6});
-    GameObject& back = level.place(kEnemy, {0, 0, 9});
+    GameObject& front = level.place(kEnemy, {0, 0, 5});
+    GameObject& back = level.place(kEnemy, {0, 0, 8});
     level.start();
     const Vec3 aim = props_test::colliderCentre(part(front, "Spine"));
     ASSERT_TRUE(level.shoot(part(front, "Spine")));
