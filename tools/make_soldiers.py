@@ -15,6 +15,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 TARGET_LAYER = 13  # what the player's weapon resolves against props and body parts
+RAGDOLL_LAYER = 9  # fallen bodies: the player's shots and the soldiers' sight pass through
 
 # Colours. Material slots of every body mesh: 0 cloth, 1 skin, 2 leather, 3 steel.
 SKIN = "#c8946e"
@@ -389,8 +390,13 @@ def body(cloth, trousers, leather, helmet_mesh, helmet_colour):
                            {"SphereCollider": {"radius": 0.15, "center": [0, 0.17, 0.005]}}, 4, head=True,
                            children=[helmet]),
                       joint("spine", 30, 30, axis=(0, 1, 0)))
-    rifle = {"name": "Rifle", "id": "rifle", "position": LOW_READY["rifle_pos"], "rotation": LOW_READY["rifle_rot"],
-             "components": renderer("soldier_rifle", [WOOD, STEEL]),
+    # The rifle is a body of its own, on the fallen bodies' layer from the start (shots and sight
+    # pass it by): it falls from the hands when the soldier drops.
+    rifle_parts = renderer("soldier_rifle", [WOOD, STEEL])
+    rifle_parts["Rigidbody"] = {"mass": 4, "isKinematic": True, "angularDrag": 0.85, "drag": 0.1}
+    rifle_parts["BoxCollider"] = {"size": [0.05, 0.12, 1.0], "center": [0, 0, -0.05]}
+    rifle = {"name": "Rifle", "id": "rifle", "layer": RAGDOLL_LAYER, "position": LOW_READY["rifle_pos"],
+             "rotation": LOW_READY["rifle_rot"], "components": rifle_parts,
              "children": [
                  {"name": "Muzzle", "id": "muzzle", "position": [0, 0.038, 0.66]},
                  {"prefab": "fx/muzzle_flash", "id": "flash", "active": False, "position": [0, 0.038, 0.68]}]}
