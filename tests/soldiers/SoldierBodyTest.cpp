@@ -13,6 +13,7 @@
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/npc/DamageReceiver.h"
 #include "platform/kit/player/HitMarker.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/PropsFixture.h"
 #include "soldiers/AI.h"
@@ -132,7 +133,31 @@ TEST(SoldierBody, RoundsFromOtherSoldiersCountByTheirHitLocation) {
         receiver(soldier).ApplyDamageAt(part(soldier, c.part), 12, {0, 0, 1}, {0, 1, 0}, nullptr, false, false);
         EXPECT_FLOAT_EQ(receiver(soldier).hitPoints, c.left) << c.part;
         EXPECT_TRUE(log.contains("InsideApplyDamage")) << c.part;
+        EXPECT_FALSE(LevelsController::isGameOver) << c.part;
     }
+}
+
+// A character of a single rigid body has no ragdoll to drop into: shot, it fails the level and
+// stays as it stands.
+TEST(SoldierBody, ACharacterOfOneBodyNeverGoesLimp) {
+    PropsFixture level(WaveSetup{.targets = 2});
+    level.load();
+    GameObject& statue = level.runtime().createObject("Sentry");
+    statue.setActive(false);
+    statue.setLayer(engine::kit::KitWeapon::targetLayer);
+    statue.transform().setPosition({0, 1, 8});
+    statue.addComponent<engine::BoxCollider>().size = {0.5f, 1.8f, 0.4f};
+    auto& body = statue.addComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    auto& ragdoll = statue.addComponent<CharacterRagdollControll>();
+    statue.setActive(true);
+    level.start();
+    ASSERT_TRUE(level.shoot(statue));
+    EXPECT_EQ(level.gameOverText(), "You Hit the Man Avoid firing at them");
+    level.seconds(1);
+    EXPECT_TRUE(body.isKinematic);
+    EXPECT_NEAR(statue.transform().position().y, 1, 1e-4f);
+    EXPECT_FALSE(ragdoll.limp());
 }
 
 // A soldier killed by others drops too, pushed the way the round went, and only its receiver
