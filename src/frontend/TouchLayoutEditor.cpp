@@ -11,6 +11,7 @@
 #include "input/TouchHudLayout.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ElementGeometry.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -75,6 +76,8 @@ void TouchLayoutEditor::buildHandles() {
         // Over everything the control has: the handle is its last child.
         engine::GameObject& frame = element(rt, "Edit Handle", *control, {0, 0}, {1, 1}, engine::Vec2(2 * kFrameOutset));
         paint(frame, {1, 1, 1, 0.06f}, true);
+        // The frame stays plain to see however far the control itself is faded.
+        frame.addComponent<engine::ui::CanvasGroup>().ignoreParentGroups = true;
         auto& body = frame.addComponent<TouchLayoutHandle>();
         body.editor = this;
         body.index = static_cast<int>(i);
