@@ -1,15 +1,17 @@
 #include "ads/AdsManager.h"
 
-#include "ads/MainThreadHandleWork.h"
-#include "ads/RewardOnce.h"
 #include "core/Constants.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "platform/ads_sdk/AdsSdk.h"
-#include "platform/ads_sdk/FullScreenAd.h"
+#include "platform/ads_sdk/BannerView.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
+#include "platform/app/Window.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -17,6 +19,22 @@
 engine::Ref<AdsManager> AdsManager::instance;
 std::string AdsManager::rewardType;
 int AdsManager::rewardAmount = 0;
+
+namespace {
+
+constexpr std::string_view ageKey = "PlayerAge";
+constexpr std::string_view consentKey = "isConsentYes";
+constexpr int defaultAge = 16;
+constexpr int consentAge = 16;  // below it, no consent question
+constexpr int childAge = 13;    // below it, requests are child-directed
+constexpr int resumesPerAppOpenAd = 3;
+
+bool inSplash(const engine::Scene& scene) { return scene.buildIndex() == static_cast<int>(Constants::Scene::Splash); }
+
+}  // namespace
+
+AdsManager::AdsManager() = default;
+AdsManager::~AdsManager() = default;
 
 AdsManager* AdsManager::Instance(const engine::Runtime& runtime) {
     if (AdsManager* cached = instance.get(); cached && &cached->runtime() == &runtime) return cached;
@@ -29,39 +47,41 @@ void AdsManager::LogEvent(const std::string& Information) {
     engine::Log::info("----------------------------Log:" + Information);
 }
 
-void AdsManager::ShowAds(bool) {
-    // Nothing can be loaded yet, so this is always the miss path.
-    LogEvent("Add_Miss_Interstitial");
-}
-
-namespace {
-
-constexpr std::string_view ageKey = "PlayerAge";
-constexpr std::string_view consentKey = "isConsentYes";
-constexpr int defaultAge = 16;
-constexpr int consentAge = 16;  // below it, no consent question
-constexpr int childAge = 13;    // below it, requests are child-directed
-
-}  // namespace
-
 int AdsManager::PlayerAge() { return engine::Prefs::store().getInt(ageKey, defaultAge); }
 void AdsManager::PlayerAge(int age) { engine::Prefs::store().setInt(ageKey, age); }
 int AdsManager::PlayerAcceptConcent() { return engine::Prefs::store().getInt(consentKey, -1); }
 void AdsManager::PlayerAcceptConcent(int consent) { engine::Prefs::store().setInt(consentKey, consent); }
 
-// Only the splash scene's manager starts up; the one the later scenes carry while the game is
-// started without the splash scene is a face for their ad requests.
+// Only the splash scene's manager starts up. A later scene's manager gives way to it; alone (the
+// game started past the splash scene) it is a face for that scene's ad requests.
 void AdsManager::awake() {
-    if (gameObject().scene().buildIndex() == static_cast<int>(Constants::Scene::Splash)) StartUp();
+    if (inSplash(gameObject().scene())) {
+        StartUp();
+        return;
+    }
+    if (AdsManager* kept = instance.get(); kept && kept != this && &kept->runtime() == &runtime())
+        runtime().destroy(gameObject());
+}
+
+void AdsManager::onDestroy() {
+    if (sceneListener_) scenes().removeActiveSceneChanged(sceneListener_);
+    sceneListener_ = 0;
+    bannerView_.reset();
+    if (instance.get() == this) instance.reset();
 }
 
 void AdsManager::StartUp() {
+    instance.reset(this);
     engine::Log::setEnabled(showLogs);
     runtime().dontDestroyOnLoad(gameObject());
     runtime().setTimeScale(1);
     if (auto* ads = sdk()) ads->setAppPauseOnBackground(true);
     if (auto* app = runtime().services().find<engine::Application>()) app->setScreenSleepAllowed(false);
+    if (!sceneListener_)
+        sceneListener_ = scenes().onActiveSceneChanged([this](engine::Scene& next) { onSceneChanged(next); });
     if (PrivacyPolicyLink.empty()) engine::Log::error("-------------------------Ad Privacy policy from sheet");
+    // The one request made before the player has answered: a plain one, with no partner settings.
+    LoadOpenAppAd(true);
     InitAdsManager();
 }
 
@@ -138,6 +158,7 @@ void AdsManager::InitAdSdk() {
             engine::Log::info("Initialization complete");
             manager->RequestAndLoadRewardedAd();
             manager->RequestAndLoadRewardedInterstitialAd();
+            manager->ShowBanner();
             manager->RequestAndLoadInterstitialAd();
         });
     });
@@ -163,56 +184,76 @@ engine::ads::AdRequest AdsManager::CreateAdRequest() {
 
 engine::ads::AdsSdk* AdsManager::sdk() const { return runtime().services().find<engine::ads::AdsSdk>(); }
 
-void AdsManager::RequestAndLoadInterstitialAd() {}
-void AdsManager::RequestAndLoadRewardedInterstitialAd() {}
-
-void AdsManager::RequestAndLoadRewardedAd() {
-    engine::ads::AdsSdk* ads = sdk();
-    if (!ads) return;
-    if (auto old = rewardedAd_->exchange(nullptr)) old->destroy();
-    const std::string unit = RewardedVideoID.empty() ? engine::ads::TestUnits::rewarded : RewardedVideoID;
-    // The callback and the ad's events run on the SDK's thread: they log, store the ad, and hand
-    // everything else to the main loop. The promised reward is read there, not here.
-    engine::ads::RewardedAd::load(*ads, unit, {}, [slot = rewardedAd_, ads](std::shared_ptr<engine::ads::RewardedAd> ad,
-                                                                          const engine::ads::AdError* error) {
-        if (!ad) {
-            engine::Log::error("Rewarded ad failed to load an ad with error : " + (error ? error->message : ""));
-            return;
-        }
-        engine::ads::FullScreenEvents events;
-        events.OnAdFullScreenContentClosed = [] {
-            MainThreadHandleWork::RequestAndLoadSdkRewardedAd();
-            engine::Log::info("Rewarded ad full screen content closed.");
-        };
-        events.OnAdFullScreenContentFailed = [ads](const engine::ads::AdError& failure) {
-            engine::Log::error("Rewarded ad failed to open full screen content with error : " + failure.message);
-            MainThreadHandleWork::RequestAndLoadSdkRewardedAd();
-            ads->executeOnMainThread(
-                [] { MainThreadHandleWork::RewardedShowFailed(AdsManager::rewardType, AdsManager::rewardAmount, false); });
-        };
-        ad->setEvents(std::move(events));
-        slot->store(std::move(ad));
+void AdsManager::onMainLoop(engine::ads::AdsSdk& ads, engine::Runtime& world, void (*step)(AdsManager&)) {
+    ads.executeOnMainThread([&world, step] {
+        if (AdsManager* manager = AdsManager::Instance(world)) step(*manager);
     });
 }
 
-bool AdsManager::ShowRewardedAd(const std::string& _rewardType, int _reward) {
-    rewardType = _rewardType;
-    rewardAmount = _reward;
-    if (auto ad = rewardedAd_->load(); ad && ad->canShowAd()) {
-        showingAd = true;
-        ad->show(RewardOnce::handler(rewardType, rewardAmount));
-        return true;
+void AdsManager::ShowBanner() { RequestBannerAd(); }
+
+void AdsManager::RequestBannerAd() {
+    engine::Log::info("banner normal load request called  " + BannerID);
+    engine::ads::AdsSdk* ads = sdk();
+    if (!ads) return;
+    const std::string unit = BannerID.empty() ? engine::ads::TestUnits::banner : BannerID;
+    bannerView_.reset();
+    const auto* window = runtime().services().find<engine::Window>();
+    const int screenWidth = window ? window->size().width : engine::Window::Settings{}.width;
+    bannerAdSize = engine::ads::AdSize::landscapeAnchoredAdaptive(screenWidth);
+    bannerView_ = std::make_unique<engine::ads::BannerView>(*ads, unit, bannerAdSize, bannerPosition);
+    engine::ads::BannerView::Events events;
+    events.OnBannerAdLoaded = [showing = bannerShowing_] {
+        showing->store(true);
+        engine::Log::info("Banner view loaded an ad.");
+    };
+    events.OnBannerAdLoadFailed = [showing = bannerShowing_](const engine::ads::AdError& error) {
+        showing->store(false);
+        engine::Log::error("Banner view failed to load an ad with error : " + error.message);
+    };
+    events.OnAdFullScreenContentOpened = [] { engine::Log::info("Banner view full screen content opened."); };
+    events.OnAdFullScreenContentClosed = [showing = bannerShowing_] {
+        showing->store(false);
+        engine::Log::info("Banner view full screen content closed.");
+    };
+    bannerView_->setEvents(std::move(events));
+    bannerView_->loadAd(CreateAdRequest());
+}
+
+void AdsManager::HideBanner() { bannerView_.reset(); }
+void AdsManager::HideBanner_Simple() { bannerView_.reset(); }
+
+// A banner that failed (or is still loading) is asked for again here, and only here.
+void AdsManager::onSceneChanged(engine::Scene& next) {
+    if (IsBannerAdShowing() || inSplash(next)) return;
+    engine::Log::info("Loading_Banner_On_Scene_Load");
+    RequestBannerAd();
+}
+
+// Every third return to the foreground that the game did not cause itself brings an app-open ad.
+void AdsManager::onApplicationPause(bool paused) {
+    if (paused || inSplash(scenes().activeScene())) return;
+    if (!showingAd) {
+        ++adcounter;
+        engine::Log::info("App resumed, counted " + std::to_string(adcounter));
+        if (adcounter >= resumesPerAppOpenAd) {
+            adcounter = 0;
+            ShowOpenApp(0, true);
+        }
     }
-    RequestAndLoadRewardedAd();
-    RequestAndLoadRewardedInterstitialAd();
-    LogEvent("Add_Miss_Rewarded");
-    return false;
+    showingAd = false;
 }
 
 STEADY_REGISTER(AdsManager) {
     r.field("showLogs", &AdsManager::showLogs)
         .field("BannerID", &AdsManager::BannerID)
+        .field("InterstitialID", &AdsManager::InterstitialID)
         .field("RewardedVideoID", &AdsManager::RewardedVideoID)
+        .field("RewardedInterID", &AdsManager::RewardedInterID)
+        .field("useRewardedInter", &AdsManager::useRewardedInter)
+        .field("AppOpenAdID", &AdsManager::AppOpenAdID)
+        .field("UseAppOpenAd", &AdsManager::UseAppOpenAd)
+        .field("bannerPosition", &AdsManager::bannerPosition)
         .field("PrivacyPolicyLink", &AdsManager::PrivacyPolicyLink)
         .field("AgeValue", &AdsManager::AgeValue)
         .field("AgeSlider", &AdsManager::AgeSlider)
@@ -226,5 +267,10 @@ STEADY_REGISTER(AdsManager) {
         .method("AwakeAdsmanager", &AdsManager::AwakeAdsmanager)
         .method("DeleyedForNextScane", &AdsManager::DeleyedForNextScane)
         .method("LogEvent", &AdsManager::LogEvent)
-        .method("ShowAds", &AdsManager::ShowAds);
+        .method("ShowBanner", &AdsManager::ShowBanner)
+        .method("HideBanner", &AdsManager::HideBanner)
+        .method("HideBanner_Simple", &AdsManager::HideBanner_Simple)
+        .method("ShowAds", &AdsManager::ShowAds)
+        .method("ShowRewardedInterstitialAd", &AdsManager::ShowRewardedInterstitialAd)
+        .method("LoadOpenAppAd", &AdsManager::LoadOpenAppAd);
 }

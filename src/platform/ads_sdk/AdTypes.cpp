@@ -26,6 +26,15 @@ const char* TestUnits::of(AdFormat format) {
     return banner;
 }
 
+std::span<const EnumName<AdPosition>> enumNames(AdPosition) {
+    static constexpr EnumName<AdPosition> names[] = {
+        {"Top", AdPosition::Top},           {"Bottom", AdPosition::Bottom},         {"TopLeft", AdPosition::TopLeft},
+        {"TopRight", AdPosition::TopRight}, {"BottomLeft", AdPosition::BottomLeft}, {"BottomRight", AdPosition::BottomRight},
+        {"Center", AdPosition::Center},
+    };
+    return names;
+}
+
 AdSize AdSize::landscapeAnchoredAdaptive(int screenWidth) {
     // Anchored adaptive banners keep a height near 15% of a landscape phone, within 50..90.
     const int width = std::max(1, screenWidth);

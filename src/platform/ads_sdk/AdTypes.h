@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+
+#include "engine/FieldCodec.h"
 
 namespace engine::ads {
 
@@ -43,6 +46,8 @@ struct Reward {
 };
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+// For scene data: "Top", "Bottom", ...
+std::span<const EnumName<AdPosition>> enumNames(AdPosition);
 
 struct AdSize {
     int width = 320;   // density-independent pixels
