@@ -1,8 +1,10 @@
 #include "AdsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "ads/MainThreadHandleWork.h"
 #include "engine/EngineFixture.h"
@@ -17,8 +19,9 @@ namespace ads_test {
 AdsWorld::AdsWorld(Options options) : options_(std::move(options)) {
     engine::Log::setConsole(false);
     analytics = &engine::Analytics::install(runtime, dir / "events.jsonl");
-    sdk = &engine::ads::AdsSdk::install(runtime, {engine::ads::SdkThread::Mode::Driven, options_.sdk, {}});
-    runtime.addHook(engine::FramePhase::Input, [this] { sdk->thread().advance(kStep); });
+    sdk = &engine::ads::AdsSdk::install(runtime, {options_.mode, options_.sdk, {}});
+    if (options_.mode == engine::ads::SdkThread::Mode::Driven)
+        runtime.addHook(engine::FramePhase::Input, [this] { sdk->thread().advance(kStep); });
     auto scenes = std::make_unique<engine_test::ScriptedScenes>();
     scenes->add("Splash", [this](engine::Scene& scene) {
         auto& object = scene.createObject("AdsManager");
@@ -56,6 +59,16 @@ void AdsWorld::start() {
 void AdsWorld::settle() {
     start();
     play(8);
+}
+
+bool AdsWorld::playUntil(const std::function<bool()>& done, float seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        runtime.frame(kStep);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void AdsWorld::loadScene(const char* name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,6 +47,8 @@ class AdsWorld {
 public:
     struct Options {
         engine::ads::SdkSettings sdk = defaultSdk();
+        // Threaded, the SDK keeps real time on its own thread and the test waits for it.
+        engine::ads::SdkThread::Mode mode = engine::ads::SdkThread::Mode::Driven;
         int consent = 1;  // saved before start-up; -1 leaves the gate open
         int age = 30;     // saved before start-up; -1 saves none
         bool useAppOpenAd = true;
@@ -69,6 +72,8 @@ public:
     void settle();
 
     void play(float seconds) { runtime.advanceSeconds(seconds, kStep); }
+    // Threaded SDK: frames in real time until `done` holds or `seconds` have passed.
+    bool playUntil(const std::function<bool()>& done, float seconds);
     void frames(int count) { runtime.advance(count, kStep); }
     void loadScene(const char* name);
     // The app goes to the background and comes back, a frame apart.
