@@ -52,15 +52,30 @@ void AdsManager::PlayerAge(int age) { engine::Prefs::store().setInt(ageKey, age)
 int AdsManager::PlayerAcceptConcent() { return engine::Prefs::store().getInt(consentKey, -1); }
 void AdsManager::PlayerAcceptConcent(int consent) { engine::Prefs::store().setInt(consentKey, consent); }
 
-// Only the splash scene's manager starts up. A later scene's manager gives way to it; alone (the
-// game started past the splash scene) it is a face for that scene's ad requests.
+namespace {
+
+AdsManager* keptManager(engine::Runtime& runtime) {
+    for (const auto& object : runtime.scenes().persistentScene().objects())
+        if (auto* manager = object->getComponent<AdsManager>(); manager && !object->isDestroying()) return manager;
+    return nullptr;
+}
+
+}  // namespace
+
+// One manager for the whole run: the splash scene's, kept across scenes. A later scene's copy
+// steps aside for it, and so does the splash scene's own when that scene loads again, leaving the
+// kept one to move on to the next scene (its SDK is already started). Without a kept manager
+// (the game started in a later scene) a scene's copy is a face for that scene's ad requests.
 void AdsManager::awake() {
-    if (inSplash(gameObject().scene())) {
-        StartUp();
+    const bool splash = inSplash(gameObject().scene());
+    if (AdsManager* kept = keptManager(runtime()); kept && kept != this) {
+        instance.reset(kept);
+        setEnabled(false);
+        runtime().destroy(gameObject());
+        if (splash) kept->invoke("DeleyedForNextScane", kept->timeToLoadNextScene);
         return;
     }
-    if (AdsManager* kept = instance.get(); kept && kept != this && &kept->runtime() == &runtime())
-        runtime().destroy(gameObject());
+    if (splash) StartUp();
 }
 
 void AdsManager::onDestroy() {

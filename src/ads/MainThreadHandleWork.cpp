@@ -15,7 +15,10 @@ bool MainThreadHandleWork::UserClosedAd = false;
 engine::Ref<MainThreadHandleWork> MainThreadHandleWork::instance;
 std::atomic<engine::MainThreadDispatcher*> MainThreadHandleWork::dispatcher_{nullptr};
 
+// The first bridge of a world serves it; a copy that comes with a scene loaded again (the splash
+// scene's, whose first copy is kept) leaves the hand-off to it, and going does not cut it off.
 void MainThreadHandleWork::awake() {
+    if (MainThreadHandleWork* first = instance.get(); first && first != this && &first->runtime() == &runtime()) return;
     instance.reset(this);
     auto* dispatcher = runtime().services().find<engine::MainThreadDispatcher>();
     if (!dispatcher) dispatcher = &engine::MainThreadDispatcher::install(runtime());
@@ -23,7 +26,8 @@ void MainThreadHandleWork::awake() {
 }
 
 void MainThreadHandleWork::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    instance.reset();
     auto* mine = runtime().services().find<engine::MainThreadDispatcher>();
     dispatcher_.compare_exchange_strong(mine, nullptr);
 }

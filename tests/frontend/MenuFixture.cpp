@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "platform/ads_sdk/AdsSdk.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
@@ -45,9 +46,21 @@ MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engi
 
 MenuFixture::~MenuFixture() { runtime_.reset(); }
 
-void MenuFixture::start() {
-    if (!runtime_->scenes().loadSceneNow("Main")) throw std::runtime_error("the menu did not load");
+void MenuFixture::start(const std::string& scene) {
+    if (!runtime_->scenes().loadSceneNow(scene)) throw std::runtime_error("the scene " + scene + " did not load");
     frames(2);
+}
+
+engine::ads::AdsSdk& MenuFixture::installAds(const engine::ads::SdkSettings& settings) {
+    ads_ = &engine::ads::AdsSdk::install(*runtime_, {engine::ads::SdkThread::Mode::Driven, settings, {}});
+    return *ads_;
+}
+
+void MenuFixture::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        runtime_->frame(kStep);
+        if (ads_) ads_->thread().advance(kStep);
+    }
 }
 
 engine::GameObject* MenuFixture::object(std::string_view path) const {

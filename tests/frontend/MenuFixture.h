@@ -18,6 +18,10 @@ class Input;
 namespace engine::ui {
 class EventSystem;
 }
+namespace engine::ads {
+class AdsSdk;
+struct SdkSettings;
+}  // namespace engine::ads
 
 namespace frontend_test {
 
@@ -34,8 +38,12 @@ public:
     explicit MenuFixture(int width = 1920, int height = 1080);
     ~MenuFixture();
 
-    // Loads "Main" as the game does on start and runs its first frames.
-    void start();
+    // Loads "Main" (or `scene`) as the game does on start and runs its first frames.
+    void start(const std::string& scene = "Main");
+    // Gives the game a driven ads SDK before it starts; its clock then moves with the frames, on
+    // the test's thread.
+    engine::ads::AdsSdk& installAds(const engine::ads::SdkSettings& settings);
+    engine::ads::AdsSdk* ads() const { return ads_; }
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::Application& application() { return *application_; }
@@ -53,8 +61,8 @@ public:
     // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
     void pressKey(engine::Key key);
 
-    void frames(int count) { runtime_->advance(count, kStep); }
-    void seconds(float s) { runtime_->advanceSeconds(s, kStep); }
+    void frames(int count);
+    void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
     std::string activeSceneName() const;
     // The analytics events logged so far, in order.
     std::vector<std::string> events() const;
@@ -66,6 +74,7 @@ private:
     engine::Application* application_ = nullptr;
     engine::ui::EventSystem* events_ = nullptr;
     engine::Input* input_ = nullptr;
+    engine::ads::AdsSdk* ads_ = nullptr;
 };
 
 }  // namespace frontend_test

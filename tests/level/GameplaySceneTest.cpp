@@ -15,6 +15,8 @@
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/Prefs.h"
 #include "props/BottleThrow.h"
 #include "props/destruction.h"
 
@@ -252,8 +254,10 @@ TEST(ShippedGameplay, TheSelectedPrimaryIsArmedFromTheWeaponTable) {
 TEST(ShippedMenus, TheSplashHandsOverToTheMenuFromWhichTheFirstLevelStarts) {
     GameplayFixture f(STEADY_DATA);
     engine::PhysicsWorld::of(f.runtime());
+    // A later run: the consent question was answered before, so the splash waits its three seconds.
+    engine::Prefs::store().setInt("isConsentYes", 1);
     ASSERT_TRUE(f.runtime().scenes().loadSceneNow("Splash"));
-    f.seconds(1.5f);
+    f.seconds(2.5f);
     EXPECT_EQ(f.activeSceneName(), "Splash");
     f.seconds(1);
     EXPECT_EQ(f.activeSceneName(), "Main");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/ads_sdk/AdsSdk.h"
+#include "platform/ads_sdk/TestAdOverlay.h"
 #include "platform/scene_io/LoadError.h"
 
 namespace engine::ads {
@@ -18,7 +19,10 @@ app::Module module() {
             a.refuse(errors.texts().empty() ? "bad ad settings" : errors.texts().front());
             return;
         }
-        AdsSdk::install(a.runtime(), {SdkThread::Mode::Threaded, *settings, {}});
+        // In a window the test ads are drawn over the game and wait for the player's close.
+        const bool windowed = a.window() != nullptr;
+        AdsSdk& sdk = AdsSdk::install(a.runtime(), {SdkThread::Mode::Threaded, *settings, {}, windowed});
+        if (windowed) TestAdOverlay::install(a.runtime(), sdk);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ads_sdk/AdsSdk.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Runtime.h"
@@ -12,6 +13,7 @@ AdsSdk::AdsSdk(MainThreadDispatcher& mainThread, Options options)
     : mainThread_(mainThread),
       settings_(options.settings),
       pauseApp_(std::move(options.pauseApp)),
+      playerCloses_(options.playerCloses),
       fill_(options.settings.seed),
       thread_(options.mode) {}
 
@@ -63,10 +65,12 @@ std::optional<AdError> AdsSdk::drawLoadResult() {
 }
 
 bool AdsSdk::beginShow(std::shared_ptr<FullScreenAd> ad) {
+    const double endsAt = thread_.clock() + settings_.latencySeconds + settings_.adSeconds;
     {
         std::lock_guard lock(mutex_);
         if (showing_) return false;
         showing_ = std::move(ad);
+        showingEndsAt_ = endsAt;
     }
     if (pauseApp_) pauseApp_(true);
     return true;
@@ -89,13 +93,67 @@ bool AdsSdk::closeShowingAd() {
         ad = showing_;
     }
     if (!ad) return false;
-    thread_.post(0, [ad] { ad->finish(false); });
+    thread_.post(0, [ad] { ad->finish(); });
+    return true;
+}
+
+bool AdsSdk::clickShowingAd() {
+    std::shared_ptr<FullScreenAd> ad;
+    {
+        std::lock_guard lock(mutex_);
+        ad = showing_;
+    }
+    if (!ad) return false;
+    thread_.post(0, [ad] { ad->click(); });
     return true;
 }
 
 bool AdsSdk::isShowing() const {
     std::lock_guard lock(mutex_);
     return showing_ != nullptr;
+}
+
+bool AdsSdk::showingAd(ShowingAd& out) const {
+    const double now = thread_.clock();
+    std::shared_ptr<FullScreenAd> ad;
+    double endsAt = 0;
+    {
+        std::lock_guard lock(mutex_);
+        ad = showing_;
+        endsAt = showingEndsAt_;
+    }
+    if (!ad) return false;
+    out.format = ad->format();
+    out.unit = ad->unit();
+    out.ended = ad->ended();
+    // Counted from the moment it opens, so a five-second ad starts at five.
+    out.secondsLeft = out.ended ? 0.0 : std::clamp(endsAt - now, 0.0, settings_.adSeconds);
+    return true;
+}
+
+int AdsSdk::newBannerId() {
+    std::lock_guard lock(mutex_);
+    return ++bannerIds_;
+}
+
+void AdsSdk::bannerLoaded(ShownBanner banner) {
+    std::lock_guard lock(mutex_);
+    for (ShownBanner& shown : banners_)
+        if (shown.id == banner.id) {
+            shown = std::move(banner);
+            return;
+        }
+    banners_.push_back(std::move(banner));
+}
+
+void AdsSdk::bannerGone(int id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(banners_, [id](const ShownBanner& shown) { return shown.id == id; });
+}
+
+void AdsSdk::shownBanners(std::vector<ShownBanner>& out) const {
+    std::lock_guard lock(mutex_);
+    out = banners_;
 }
 
 }  // namespace engine::ads

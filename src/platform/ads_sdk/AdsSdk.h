@@ -42,6 +42,24 @@ public:
         SdkSettings settings;
         // The app's pause (true) and resume (false) notices; called on the main loop.
         std::function<void(bool)> pauseApp;
+        // A window: a full-screen ad stays on screen after its end until the player closes it.
+        // Otherwise (headless, tests) it closes by itself at its end.
+        bool playerCloses = false;
+    };
+
+    // The full-screen ad on screen, as a window draws it.
+    struct ShowingAd {
+        AdFormat format;
+        std::string unit;
+        double secondsLeft;  // of its play, on the SDK's clock
+        bool ended;          // played to its end (a rewarded format has granted its reward)
+    };
+    // A loaded banner, on screen until destroyed.
+    struct ShownBanner {
+        int id;
+        std::string unit;
+        AdSize size;
+        AdPosition position;
     };
 
     AdsSdk(MainThreadDispatcher& mainThread, Options options);
@@ -74,6 +92,14 @@ public:
     // False when no ad is showing. Main loop.
     bool closeShowingAd();
     bool isShowing() const;
+    // The ad on screen, written into `out` (in place, so a frame that asks allocates nothing);
+    // false when none is showing.
+    bool showingAd(ShowingAd& out) const;
+    // The player taps the ad itself: it reports a click. False when no ad is showing.
+    bool clickShowingAd();
+    bool playerCloses() const { return playerCloses_; }
+    // The loaded banners, written into `out` in place.
+    void shownBanners(std::vector<ShownBanner>& out) const;
 
     std::vector<LoadRecord> loads() const;
 
@@ -83,11 +109,15 @@ public:
     std::optional<AdError> drawLoadResult();
     bool beginShow(std::shared_ptr<FullScreenAd> ad);
     void endShow(const FullScreenAd& ad);
+    int newBannerId();
+    void bannerLoaded(ShownBanner banner);
+    void bannerGone(int id);
 
 private:
     MainThreadDispatcher& mainThread_;
     const SdkSettings settings_;
     std::function<void(bool)> pauseApp_;
+    const bool playerCloses_;
     MediationConsent mediation_;
     std::atomic<bool> initialized_{false};
     std::atomic<bool> pauseOnBackground_{false};
@@ -96,6 +126,9 @@ private:
     std::mt19937 fill_;
     std::vector<LoadRecord> loads_;
     std::shared_ptr<FullScreenAd> showing_;
+    double showingEndsAt_ = 0;
+    std::vector<ShownBanner> banners_;
+    int bannerIds_ = 0;
     SdkThread thread_;  // last: its thread stops first, before anything it might touch goes
 };
 

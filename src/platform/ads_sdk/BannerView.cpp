@@ -14,7 +14,12 @@ struct BannerView::State {
 };
 
 BannerView::BannerView(AdsSdk& sdk, std::string unit, AdSize size, AdPosition position)
-    : sdk_(sdk), unit_(std::move(unit)), size_(size), position_(position), state_(std::make_shared<State>()) {}
+    : sdk_(sdk),
+      unit_(std::move(unit)),
+      size_(size),
+      position_(position),
+      id_(sdk.newBannerId()),
+      state_(std::make_shared<State>()) {}
 
 BannerView::~BannerView() { destroy(); }
 
@@ -25,7 +30,9 @@ void BannerView::setEvents(Events events) {
 
 void BannerView::loadAd(const AdRequest& request) {
     sdk_.recordLoad(AdFormat::Banner, unit_, request);
-    sdk_.thread().post(sdk_.settings().latencySeconds, [state = state_, &sdk = sdk_, empty = unit_.empty()] {
+    AdsSdk::ShownBanner shown{id_, unit_, size_, position_};
+    sdk_.thread().post(sdk_.settings().latencySeconds, [state = state_, &sdk = sdk_, shown = std::move(shown)] {
+        const bool empty = shown.unit.empty();
         std::optional<AdError> error;
         if (empty)
             error = AdError{8, "steady.ads", "The ad unit is empty."};
@@ -37,6 +44,9 @@ void BannerView::loadAd(const AdRequest& request) {
             std::lock_guard lock(state->mutex);
             if (state->destroyed) return;
             state->loaded = !error;
+            // Registered under the banner's lock, so a destroy cannot slip in between.
+            if (error) sdk.bannerGone(shown.id);
+            else sdk.bannerLoaded(shown);
             if (error)
                 failed = state->events.OnBannerAdLoadFailed;
             else
@@ -51,6 +61,7 @@ void BannerView::destroy() {
     std::lock_guard lock(state_->mutex);
     state_->destroyed = true;
     state_->loaded = false;
+    sdk_.bannerGone(id_);
 }
 
 bool BannerView::isLoaded() const {

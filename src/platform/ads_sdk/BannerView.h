@@ -43,6 +43,7 @@ private:
     const std::string unit_;
     const AdSize size_;
     const AdPosition position_;
+    const int id_;                  // the SDK's name for it among the banners on screen
     std::shared_ptr<State> state_;  // shared with the SDK's pending callbacks
 };
 

@@ -92,21 +92,44 @@ void FullScreenAd::showWith(std::function<void(const Reward&)> onReward) {
         self->fire(&FullScreenEvents::OnAdImpressionRecorded);
         self->fire(&FullScreenEvents::OnAdPaid, testImpressionValue);
     });
-    sdk_.thread().post(latency + sdk_.settings().adSeconds, [self] { self->finish(true); });
+    sdk_.thread().post(latency + sdk_.settings().adSeconds, [self] { self->reachEnd(); });
 }
 
-void FullScreenAd::finish(bool watchedToEnd) {
+void FullScreenAd::reachEnd() {
     std::function<void(const Reward&)> reward;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_ || ended_) return;
+        ended_ = true;
+        reward = std::move(onReward_);
+        onReward_ = nullptr;
+    }
+    if (reward) reward(testReward);
+    if (!sdk_.playerCloses()) finish();
+}
+
+void FullScreenAd::finish() {
     {
         std::lock_guard lock(mutex_);
         if (finished_) return;
         finished_ = true;
-        if (watchedToEnd) reward = std::move(onReward_);
-        onReward_ = nullptr;
+        onReward_ = nullptr;  // closed before its end: nothing earned
     }
-    if (reward) reward(testReward);
     sdk_.endShow(*this);
     fire(&FullScreenEvents::OnAdFullScreenContentClosed);
+}
+
+void FullScreenAd::click() {
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_ || !shown_) return;
+    }
+    fire(&FullScreenEvents::OnAdClicked);
+}
+
+bool FullScreenAd::ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
 }
 
 void InterstitialAd::load(AdsSdk& sdk, const std::string& unit, const AdRequest& request,

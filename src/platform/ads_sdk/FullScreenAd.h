@@ -23,7 +23,9 @@ struct FullScreenEvents {
 // A loaded full-screen ad. It shows once: after that (or after `destroy`) it cannot be shown.
 // Showing is asked on the main loop; everything it reports comes on the SDK's thread: opened,
 // impression and paid after the latency, then, when the ad has played to its end, the reward (for
-// the rewarded formats) and closed. Closed early, it reports closed alone.
+// the rewarded formats) and closed. Closed early, it reports closed alone. When the SDK leaves the
+// close to the player (a window), an ad played to its end reports its reward and stays on screen
+// until the player closes it.
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 public:
     FullScreenAd(AdsSdk& sdk, AdFormat format, std::string unit);
@@ -37,8 +39,11 @@ public:
     bool canShowAd() const;
     void destroy();
 
-    // Used by the SDK: the player closed it, or it played to its end.
-    void finish(bool watchedToEnd);
+    // Used by the SDK: the ad has played to its end (the reward is earned), and the ad goes.
+    void reachEnd();
+    void finish();
+    void click();
+    bool ended() const;
 
 protected:
     void showWith(std::function<void(const Reward&)> onReward);
@@ -54,6 +59,7 @@ private:
     FullScreenEvents events_;
     std::function<void(const Reward&)> onReward_;
     bool shown_ = false;
+    bool ended_ = false;
     bool finished_ = false;
     bool destroyed_ = false;
 };

@@ -66,6 +66,11 @@ int SdkThread::runAll() {
     return ran;
 }
 
+double SdkThread::clock() const {
+    std::lock_guard lock(mutex_);
+    return now();
+}
+
 std::size_t SdkThread::pending() const {
     std::lock_guard lock(mutex_);
     return tasks_.size();

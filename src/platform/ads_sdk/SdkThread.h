@@ -31,6 +31,8 @@ public:
     // Driven mode: runs tasks until none is left, however far ahead they are due.
     int runAll();
     std::size_t pending() const;
+    // The SDK's clock in seconds: real time threaded, the driven clock in tests. Any thread.
+    double clock() const;
 
     Mode mode() const { return mode_; }
 

@@ -79,8 +79,7 @@ void NpcRoster::MoveOrder(const Vec3& point) {
         soldier->cancelRotate = true;
         soldier->startPosition = point;
         soldier->followPlayer = false;
-        if (!spoken) soldier->speakMoveOrder();
-        spoken = true;
+        if (!spoken) spoken = soldier->speakMoveOrder();
     }
 }
 

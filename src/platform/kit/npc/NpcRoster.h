@@ -32,7 +32,8 @@ public:
     // further 0.75 prone, unless the player was heard). Nothing changes when neither is found.
     void FindClosestTarget(GameObject& npc, NpcSoldier& searcher, const Vec3& position, float distance, int faction);
 
-    // Every following or ordered soldier of faction 1 but a lead walks to `point`; one speaks.
+    // Every following or ordered soldier of faction 1 but a lead walks to `point`; the first of
+    // them with a line to speak speaks it.
     void MoveOrder(const Vec3& point);
 
 private:

@@ -61,8 +61,8 @@ public:
 
     // The soldier takes up its mode (watch, patrol, hunt); the game's behaviour decides how.
     virtual void SpawnNPC() {}
-    // One of a group ordered to move speaks its line.
-    virtual void speakMoveOrder() {}
+    // One of a group ordered to move speaks its line; false when it has none to speak.
+    virtual bool speakMoveOrder() { return false; }
 };
 
 }  // namespace engine::kit

@@ -35,7 +35,10 @@ public:
         ++spawns;
         startRoutine(keepBusy());
     }
-    void speakMoveOrder() override { ++moveLines; }
+    bool speakMoveOrder() override {
+        ++moveLines;
+        return true;
+    }
 
 private:
     engine::Routine keepBusy() {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "SoldierField.h"
+#include "engine/GameObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+namespace {
+
+using engine::Vec3;
+using soldier_test::SoldierField;
+
+engine::AssetRef<engine::AudioClip> clip(float seconds) {
+    auto made = std::make_shared<engine::AudioClip>();
+    made->sampleRate = 8000;
+    made->samples.assign(static_cast<size_t>(seconds * 8000), 1000);
+    return made;
+}
+
+// The player looks at the soldier from its eyes, presses the use action and lets go.
+void pressUse(SoldierField& f, const AI& at) {
+    const Vec3 eye = f.p.feet() + Vec3(0, 1.6f, 0);
+    const Vec3 to = at.transform().position() - f.p.feet();
+    f.p.camera->transform().setPositionAndRotation(eye, engine::eulerDegrees({0, glm::degrees(std::atan2(to.x, to.z)), 0}));
+    f.p.input->usePress = true;
+    f.p.frame();
+    f.p.input->usePress = false;
+    f.p.frame();
+}
+
+TEST(SoldierCommands, AFriendlyFollowsOnUseAndStaysOnTheNext) {
+    SoldierField f;
+    f.bake();
+    AI& friendly = f.soldier("Friend", 1, {0, 0, 2}, 180);
+    friendly.followOnUse = true;
+    f.place(friendly);
+    f.p.seconds(1);
+    pressUse(f, friendly);
+    ASSERT_TRUE(friendly.followPlayer) << "the use ray finds the soldier in front";
+
+    // The player walks off; the soldier catches up at a run and stops close by.
+    f.p.body->transform().setPosition({0, 0, -12});
+    bool ran = false;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        f.p.frame();
+        ran = ran || friendly.getComponent<engine::NavMeshAgent>()->speed == friendly.runSpeed;
+    }
+    EXPECT_TRUE(ran);
+    const float near = glm::distance(f.flat(friendly), f.p.feet());
+    EXPECT_LT(near, friendly.pickNextDestDist + 0.6f);
+    EXPECT_GT(near, 0.5f) << "it stops before walking into the player";
+
+    // Next to the player again: the next use makes it stay.
+    f.p.seconds(1);
+    pressUse(f, friendly);
+    ASSERT_FALSE(friendly.followPlayer);
+    const Vec3 post = f.flat(friendly);
+    f.p.body->transform().setPosition({0, 0, -18});
+    f.p.seconds(5);
+    EXPECT_LT(glm::distance(f.flat(friendly), post), 0.5f) << "it keeps its new post";
+}
+
+TEST(SoldierCommands, AMoveOrderSendsFollowersToTheirNewPostWithOneVoice) {
+    SoldierField f;
+    f.bake();
+    AI& first = f.soldier("First", 1, {-2, 0, 3}, 180);
+    AI& second = f.soldier("Second", 1, {2, 0, 3}, 180);
+    for (AI* ai : {&first, &second}) {
+        ai->followPlayer = true;
+        f.place(*ai);
+    }
+    first.moveToFx1 = clip(0.5f);
+    f.p.seconds(1);
+    f.roster->MoveOrder({0, 0, 14});
+    f.p.frame();
+    EXPECT_TRUE(first.vocalFx->isPlaying());
+    EXPECT_FALSE(second.vocalFx->isPlaying());
+    EXPECT_EQ(first.vocalFx->spatialBlend, 0) << "the move line is heard anywhere";
+    f.p.seconds(6);
+    for (AI* ai : {&first, &second}) {
+        EXPECT_FALSE(ai->followPlayer);
+        EXPECT_LT(glm::distance(f.flat(*ai), Vec3(0, 0, 14)), ai->pickNextDestDist + 1);
+    }
+}
+
+TEST(SoldierCommands, TheJokeComesAfterTheConfiguredRunOfRapidCommands) {
+    SoldierField f;
+    f.bake();
+    AI& friendly = f.soldier("Friend", 1, {0, 0, 3}, 180);
+    friendly.followOnUse = true;
+    friendly.jokeFx = clip(1);
+    friendly.jokeActivate = 3;
+    f.place(friendly);
+    f.p.seconds(1);
+    const double beforeJoke = friendly.jokePlaying;
+    for (int call = 1; call <= 3; ++call) {
+        friendly.CommandNPC();
+        f.p.seconds(0.1f);
+    }
+    EXPECT_EQ(friendly.jokeCount, 3);
+    EXPECT_EQ(friendly.jokePlaying, beforeJoke) << "three rapid commands are not yet a joke";
+    EXPECT_TRUE(friendly.followPlayer) << "only the first of a rapid run toggles";
+    friendly.CommandNPC();
+    EXPECT_EQ(friendly.jokePlaying, f.now());
+    EXPECT_EQ(friendly.jokeCount, 0);
+    f.p.frame();
+    EXPECT_TRUE(friendly.vocalFx->isPlaying());
+
+    // A pause of half a second starts the count again.
+    f.p.seconds(2);
+    friendly.CommandNPC();
+    f.p.seconds(0.1f);
+    friendly.CommandNPC();
+    f.p.seconds(0.6f);
+    friendly.CommandNPC();
+    EXPECT_EQ(friendly.jokeCount, 0);
+}
+
+TEST(SoldierPresentation, AWalkingSoldierStepsAudiblyAndTurnsItsModel) {
+    SoldierField f;
+    f.bake();
+    AI& ai = f.soldier("Friend", 1, {-6, 0, 8}, 90);
+    engine::GameObject& model = f.p.runtime.createObject("Model", &ai.transform());
+    ai.objectWithAnims.reset(&model);
+    ai.movingYaw = 30;
+    ai.footSteps = {clip(0.1f)};
+    ai.walkStepTime = 0.5f;
+    f.place(ai);
+    f.p.seconds(1);
+    EXPECT_FALSE(ai.footstepsFx->isPlaying()) << "a soldier standing at its post is silent";
+    ai.GoToPosition({8, 0, 8}, false);
+    int stepsHeard = 0;
+    bool wasPlaying = false;
+    float mostYaw = 0;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        f.p.frame();
+        const bool playing = ai.footstepsFx->isPlaying();
+        if (playing && !wasPlaying) ++stepsHeard;
+        wasPlaying = playing;
+        mostYaw = std::max(mostYaw, engine::toEulerDegrees(model.transform().localRotation()).y);
+    }
+    EXPECT_GE(stepsHeard, 6) << "a step every half second";
+    EXPECT_NEAR(mostYaw, 30, 0.01f);
+}
+
+}  // namespace
