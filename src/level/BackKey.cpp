@@ -11,16 +11,21 @@ void BackKey::Dialog::describe(engine::FieldList<Dialog>& f) {
 
 void BackKey::update() {
     const engine::Input* input = runtime().services().find<engine::Input>();
-    if (input && input->getButtonDown("Cancel")) back();
+    if (!input) return;
+    if (input->getButtonDown("Cancel")) back();
+    // The pad's B is a game button in play (crouch), so it only closes what is open.
+    else if (input->hasInput("Dismiss") && input->getButtonDown("Dismiss") && topDialog()) back();
+}
+
+const BackKey::Dialog* BackKey::topDialog() const {
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+        if (it->dialog && it->dialog->activeInHierarchy()) return &*it;
+    return nullptr;
 }
 
 void BackKey::back() {
-    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
-        if (it->dialog && it->dialog->activeInHierarchy()) {
-            it->onBack.invoke({});
-            return;
-        }
-    onBackInPlay.invoke({});
+    if (const Dialog* top = topDialog()) top->onBack.invoke({});
+    else onBackInPlay.invoke({});
 }
 
 STEADY_REGISTER(BackKey) {

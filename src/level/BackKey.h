@@ -8,7 +8,7 @@
 
 // The Back key of a phone and Esc on the desktop (the named button "Cancel"): it closes the
 // dialog on top, and while no dialog is shown it raises `onBackInPlay` (the scene opens its
-// pause menu). `dialogs` are listed from the bottom of the screen's stack to the top; a dialog
+// pause menu). A gamepad's B ("Dismiss") closes the dialog on top too, but does nothing else. `dialogs` are listed from the bottom of the screen's stack to the top; a dialog
 // with no handler bound (the briefing, say, which only START ends) takes the key and does
 // nothing. It answers at any time scale, so a paused game can be resumed with it.
 class BackKey : public engine::Behaviour {
@@ -28,4 +28,7 @@ public:
 
 protected:
     void update() override;
+
+private:
+    const Dialog* topDialog() const;
 };

@@ -292,7 +292,13 @@ void UIController::playClick() {
     if (source) source->Play();
 }
 
-void UIController::enableHeadShotEffect() { setActive(headShotEffect, true); }
+void UIController::enableHeadShotEffect() {
+    setActive(headShotEffect, true);
+    cancelInvoke("hideHeadShotEffect");
+    invoke("hideHeadShotEffect", headShotEffectTime);
+}
+
+void UIController::hideHeadShotEffect() { setActive(headShotEffect, false); }
 
 void UIController::itemslist(const std::string&) {}
 
@@ -383,6 +389,7 @@ STEADY_REGISTER(UIController) {
         .method("GameOver", &UIController::GameOver)
         .method("LevelComplete", &UIController::LevelComplete)
         .method("enableHeadShotEffect", &UIController::enableHeadShotEffect)
+        .method("hideHeadShotEffect", &UIController::hideHeadShotEffect)
         .method("itemslist", &UIController::itemslist)
         .method("OnVideoComplete", &UIController::OnVideoComplete)
         .method("OnCLickLevelStart", &UIController::OnCLickLevelStart)

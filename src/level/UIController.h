@@ -77,7 +77,10 @@ public:
     void LevelComplete();
     void InitialiseItem(Constants::ItemId itemId);
     void ItemDestroyed(Constants::ItemId itemId);
+    // Shows `headShotEffect` for `headShotEffectTime` seconds; a second headshot starts it over.
     void enableHeadShotEffect();
+    void hideHeadShotEffect();
+    static constexpr float headShotEffectTime = 1.5f;
     void itemslist(const std::string& message);
     // Continue after a failure.
     void OnVideoComplete();

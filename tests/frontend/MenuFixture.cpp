@@ -16,6 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGeometry.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +40,7 @@ MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engi
     engine::Analytics::install(*runtime_, dir_ / "events.jsonl");
     events_ = &engine::ui::EventSystem::install(*runtime_);
     events_->setScreenSize(width, height);
+    focus_ = &engine::ui::FocusNavigator::install(*runtime_);
     std::string error;
     auto bindings = engine::InputBindings::loadFrom(STEADY_DATA, error);
     if (!bindings) throw std::runtime_error(error);
@@ -92,6 +95,23 @@ void MenuFixture::pressKey(engine::Key key) {
     input_->keyChanged(key, false);
     frames(1);
     seconds(0.5f);
+}
+
+void MenuFixture::pressPad(engine::PadButton button) {
+    input_->padButtonChanged(0, button, true);
+    frames(4);
+    input_->padButtonChanged(0, button, false);
+    frames(1);
+    seconds(0.3f);
+}
+
+std::string MenuFixture::focused() const {
+    const engine::ui::Selectable* s = focus_->focused();
+    if (!s) return "";
+    std::string path = s->gameObject().name();
+    for (const engine::Transform* t = s->gameObject().transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
 }
 
 void MenuFixture::tap(std::string_view path, engine::Vec2 fraction) {

@@ -17,6 +17,7 @@ class Input;
 }  // namespace engine
 namespace engine::ui {
 class EventSystem;
+class FocusNavigator;
 }
 namespace engine::ads {
 class AdsSdk;
@@ -60,6 +61,10 @@ public:
     void tap(std::string_view path, engine::Vec2 at);
     // Presses and releases a key, as the Back key of a phone or Esc on the desktop.
     void pressKey(engine::Key key);
+    // Presses and releases a gamepad button the same way, a third of a second apart.
+    void pressPad(engine::PadButton button);
+    // Where gamepad focus is shown: the focused widget's path from its root ("" when none).
+    std::string focused() const;
 
     void frames(int count);
     void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
@@ -74,6 +79,7 @@ private:
     engine::Application* application_ = nullptr;
     engine::ui::EventSystem* events_ = nullptr;
     engine::Input* input_ = nullptr;
+    engine::ui::FocusNavigator* focus_ = nullptr;
     engine::ads::AdsSdk* ads_ = nullptr;
 };
 

@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+// A blend between two states beyond this is a typo in the data, not a wish.
+constexpr float kLongestBlend = 10;
+
 using Json = Value;
 
 // Reads one file, keeping the JSON pointer of the value being read for error messages.
@@ -154,6 +157,10 @@ AnimatorTransition readTransition(const Reader& r, const AnimatorController& c, 
         t.exitTime = r.nonNegative(*exit, at + "/exitTime");
     }
     if (const Json* offset = r.optional(j, "offset")) t.offset = r.nonNegative(*offset, at + "/offset");
+    if (const Json* duration = r.optional(j, "duration")) {
+        t.duration = r.nonNegative(*duration, at + "/duration");
+        if (t.duration > kLongestBlend) r.fail(at + "/duration", "a blend longer than 10 seconds");
+    }
     if (const Json* self = r.optional(j, "canTransitionToSelf")) {
         if (!self->isBool()) r.fail(at + "/canTransitionToSelf", "expected true or false");
         t.canTransitionToSelf = self->asBool();

@@ -66,11 +66,11 @@ void Animator::play(std::string_view stateName, float normalizedTime) {
     enter(state, normalizedTime);
 }
 
-void Animator::enter(int state, float normalizedTime) {
+void Animator::enter(int state, float normalizedTime, float blendSeconds) {
     state_ = state;
     const AnimatorState& s = controller->states[static_cast<std::size_t>(state)];
     if (s.clip) {
-        playback_.start(s.clip, gameObject(), normalizedTime * std::max(s.clip->length, 1e-4f));
+        playback_.start(s.clip, gameObject(), normalizedTime * std::max(s.clip->length, 1e-4f), blendSeconds);
         stateTime_ = playback_.time();
     } else {
         playback_.stop();
@@ -122,7 +122,7 @@ bool Animator::takeTransition() {
             for (const AnimatorCondition& c : t.conditions)
                 if (controller->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
                     values_[static_cast<std::size_t>(c.parameter)] = 0;
-            enter(t.to, t.offset);
+            enter(t.to, t.offset, t.duration);
             return true;
         }
     return false;

@@ -53,7 +53,7 @@ protected:
 private:
     void prepare();
     float* value(std::string_view name) const;
-    void enter(int state, float normalizedTime);
+    void enter(int state, float normalizedTime, float blendSeconds = 0);
     bool holds(const AnimatorTransition& t) const;
     bool takeTransition();
 

@@ -35,6 +35,7 @@ struct AnimatorTransition {
     bool hasExitTime = false;
     float exitTime = 1;
     float offset = 0;                  // normalised time the next state starts at
+    float duration = 0;                // seconds the pose takes to blend into the next state
     bool canTransitionToSelf = false;  // for transitions from any state
 };
 

@@ -17,8 +17,10 @@ constexpr int kMostLoopsPerAdvance = 64;
 
 }  // namespace
 
-void ClipPlayback::start(std::shared_ptr<const AnimationClip> clip, GameObject& root, float time) {
+void ClipPlayback::start(std::shared_ptr<const AnimationClip> clip, GameObject& root, float time, float blendSeconds) {
     ++generation_;
+    blendSeconds_ = std::max(0.0f, blendSeconds);
+    blendElapsed_ = 0;
     clip_ = std::move(clip);
     root_.reset(&root);
     bindings_.clear();
@@ -32,7 +34,13 @@ void ClipPlayback::start(std::shared_ptr<const AnimationClip> clip, GameObject& 
                          "' does not have");
             continue;
         }
-        bindings_.push_back({Ref<GameObject>(&target->gameObject()), &curve});
+        Binding binding{Ref<GameObject>(&target->gameObject()), &curve};
+        switch (curve.property) {
+            case CurveProperty::Position: binding.fromVector = target->localPosition(); break;
+            case CurveProperty::Rotation: binding.fromRotation = target->localRotation(); break;
+            case CurveProperty::Scale: binding.fromVector = target->localScale(); break;
+        }
+        bindings_.push_back(binding);
     }
 }
 
@@ -48,6 +56,12 @@ float ClipPlayback::length() const {
 
 float ClipPlayback::normalizedTime() const { return clip_ ? static_cast<float>(time_ / length()) : 0; }
 
+float ClipPlayback::blendWeight() const {
+    if (blendSeconds_ <= 0 || blendElapsed_ >= blendSeconds_) return 1;
+    const float x = blendElapsed_ / blendSeconds_;
+    return x * x * (3 - 2 * x);  // eases in and out of the blend
+}
+
 bool ClipPlayback::finished() const { return clip_ && clip_->wrapMode == WrapMode::Once && time_ >= length(); }
 
 float ClipPlayback::clipTime(double time) const {
@@ -60,8 +74,10 @@ bool ClipPlayback::advance(float seconds) {
     if (!clip_) return true;
     const double from = time_;
     double to = time_ + std::max(0.0f, seconds);
+    const bool blending = blendElapsed_ < blendSeconds_;
+    if (blending) blendElapsed_ = std::min(blendSeconds_, blendElapsed_ + std::max(0.0f, seconds));
     const double length = this->length();
-    if (clip_->wrapMode != WrapMode::Loop && from >= length && !fresh_) {
+    if (clip_->wrapMode != WrapMode::Loop && from >= length && !fresh_ && !blending) {
         time_ = to;
         return true;  // held at the end: nothing more to fire or pose
     }
@@ -103,14 +119,20 @@ bool ClipPlayback::fireEvents(double from, double to, bool includeFrom) {
 void ClipPlayback::sample() {
     if (!clip_) return;
     const float t = clipTime(time_);
+    const float w = blendWeight();
     for (const Binding& b : bindings_) {
         GameObject* target = b.target.get();
         if (!target) continue;
         Transform& transform = target->transform();
         switch (b.curve->property) {
-            case CurveProperty::Position: transform.setLocalPosition(b.curve->sampleVector(t)); break;
-            case CurveProperty::Rotation: transform.setLocalRotation(b.curve->sampleRotation(t)); break;
-            case CurveProperty::Scale: transform.setLocalScale(b.curve->sampleVector(t)); break;
+            case CurveProperty::Position:
+                transform.setLocalPosition(glm::mix(b.fromVector, b.curve->sampleVector(t), w));
+                break;
+            case CurveProperty::Rotation:
+                transform.setLocalRotation(w < 1 ? glm::slerp(b.fromRotation, b.curve->sampleRotation(t), w)
+                                                 : b.curve->sampleRotation(t));
+                break;
+            case CurveProperty::Scale: transform.setLocalScale(glm::mix(b.fromVector, b.curve->sampleVector(t), w)); break;
         }
     }
 }

@@ -17,10 +17,12 @@ class ClipPlayback {
 public:
     // With room for the curves of a typical clip, so a state machine moving between its clips
     // in play does not grow the list.
-    ClipPlayback() { bindings_.reserve(16); }
+    ClipPlayback() { bindings_.reserve(32); }
 
     // Starts `clip` on `root` at `time` seconds; events at the start time fire on the first advance.
-    void start(std::shared_ptr<const AnimationClip> clip, GameObject& root, float time = 0);
+    // With `blendSeconds`, the transforms it moves ease from where they stand into the clip's
+    // pose over that long, so a change of state reads as one movement rather than a jump.
+    void start(std::shared_ptr<const AnimationClip> clip, GameObject& root, float time = 0, float blendSeconds = 0);
     void stop();
 
     bool active() const { return clip_ != nullptr; }
@@ -40,11 +42,15 @@ public:
     void sample();
 
     std::uint32_t generation() const { return generation_; }
+    // 1 once a blend into the clip has finished (and always without one).
+    float blendWeight() const;
 
 private:
     struct Binding {
         Ref<GameObject> target;
         const TransformCurve* curve = nullptr;
+        Vec3 fromVector{0};  // the pose a blend starts from
+        Quat fromRotation{1, 0, 0, 0};
     };
 
     bool fireEvents(double from, double to, bool includeFrom);
@@ -54,6 +60,8 @@ private:
     Ref<GameObject> root_;
     std::vector<Binding> bindings_;
     double time_ = 0;
+    float blendSeconds_ = 0;
+    float blendElapsed_ = 0;
     bool fresh_ = true;
     std::uint32_t generation_ = 0;
 };

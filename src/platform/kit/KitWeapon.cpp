@@ -76,7 +76,11 @@ void KitWeapon::resolve(const RaycastHit& hit, const Vec3& direction) {
     if (!target) return;
     if (target->layer() == targetLayer) {
         targetHitObject_.reset(target);
-        if (ShotReceivers::deliver(*target)) targetHit_ = time().timeExact();
+        const ShotOutcome outcome = ShotReceivers::deliver(*target, ShotHit{hit.point, direction});
+        if (outcome != ShotOutcome::None) {
+            targetHitOutcome_ = outcome;
+            targetHit_ = time().timeExact();
+        }
         return;
     }
     leaveImpact(hit);

@@ -8,6 +8,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/kit/KitLayers.h"
+#include "platform/kit/ShotReceivers.h"
 #include "platform/scene_io/Prefab.h"
 
 namespace engine {
@@ -49,7 +51,7 @@ public:
     float readyTime = 0.3f;     // seconds after being brought out before it aims
     float recoil = 1;           // degrees the view kicks up per shot from the hip
     float hitForce = 2;         // impulse given to a rigid body hit outside the target layer
-    std::vector<int> ignoredLayers{2};  // layers shots pass through (the player's own, say)
+    std::vector<int> ignoredLayers{2, kRagdollLayer};  // layers shots pass through (the player's own, fallen bodies)
     bool silentShots = false;   // shots nobody hears
     bool imageZoom = false;     // aiming shows the scope picture instead of the weapon
     ObjectRef impact;
@@ -80,6 +82,8 @@ public:
     // -infinity before the first.
     double targetHitTime() const { return targetHit_; }
     GameObject* targetHitObject() const { return targetHitObject_.get(); }
+    // What that shot did (a soldier felled, by a headshot or not).
+    ShotOutcome targetHitOutcome() const { return targetHitOutcome_; }
 
 protected:
     void onDisable() override;
@@ -97,6 +101,7 @@ private:
     double shotStart_ = -std::numeric_limits<double>::infinity();
     double targetHit_ = -std::numeric_limits<double>::infinity();
     ObjectRef targetHitObject_;
+    ShotOutcome targetHitOutcome_ = ShotOutcome::None;
     double nextShot_ = 0;
     bool reloading_ = false;
     double nextDryClick_ = 0;

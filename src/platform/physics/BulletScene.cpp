@@ -54,6 +54,10 @@ public:
         m_tmpSolverContactFrictionConstraintPool.reserve(4096);
         m_orderTmpConstraintPool.reserve(2048);
         m_orderFrictionConstraintPool.reserve(4096);
+        // Joints of falling soldiers: room for some seventy ragdolls at once.
+        m_tmpSolverNonContactConstraintPool.reserve(4096);
+        m_tmpConstraintSizesPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(4096);
     }
 };
 
@@ -99,6 +103,10 @@ void BulletScene::reserveSpares() {
 }
 
 BulletScene::~BulletScene() {
+    // Constraints go before the bodies they hold; the joint components may be gone already.
+    for (auto& joint : joints_)
+        if (joint->constraint) world_->removeConstraint(joint->constraint.get());
+    joints_.clear();
     for (auto& slot : slots_) removeFromBullet(*slot);
     for (auto& record : records_) record->collider->setRecord(nullptr);
     for (auto& slot : slots_)
@@ -538,6 +546,7 @@ void BulletScene::addToBullet(Slot& slot) {
 void BulletScene::removeFromBullet(Slot& slot) {
     if (!slot.inBullet) return;
     wakeTouching(*slot.object);
+    if (slot.isBody()) releaseJoints(slot);
     if (slot.isBody()) world_->removeRigidBody(slot.body());
     else world_->removeCollisionObject(slot.object.get());
     slot.inBullet = false;

@@ -14,6 +14,7 @@
 #include "platform/physics/ShapeFactory.h"
 
 namespace engine {
+class CharacterJoint;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -50,6 +51,8 @@ public:
     void forgetCollider(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    void addJoint(CharacterJoint& joint);
+    void removeJoint(CharacterJoint& joint);
 
     Vec3 gravity() const;
     void setGravity(const Vec3& gravity);
@@ -99,6 +102,11 @@ private:
     void addToBullet(Slot& slot);
     void removeFromBullet(Slot& slot);
     void wakeTouching(const btCollisionObject& object);
+    // Joints hold while both their bodies are in the world and dynamic: built when they come
+    // to be, dropped before either body leaves Bullet.
+    void updateJoints();
+    void releaseJoints(const Slot& slot);
+    void releaseJoint(JointRecord& record);
     void refreshLayers(Slot& slot);
     btTransform slotTransform(const Slot& slot) const;
     void placeInBullet(Slot& slot, bool fromStep);
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PairFilter filter_;
 
+    std::vector<std::unique_ptr<JointRecord>> joints_;
     std::vector<std::unique_ptr<ColliderRecord>> records_;
     std::vector<std::unique_ptr<Slot>> slots_;
     // Slots and records out of use, kept (with their lists' capacity) for the next collider, so

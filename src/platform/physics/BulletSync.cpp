@@ -28,6 +28,7 @@ void BulletScene::step(float dt) {
         for (Slot* s : bodies_) configureBody(*s);
     }
     syncFromScene();
+    updateJoints();
     world_->stepSimulation(dt, 0);
     writeBack();
     gatherContacts();

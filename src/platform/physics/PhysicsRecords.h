@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsTypes.h"
 
 namespace engine {
+class CharacterJoint;
 class GameObject;
 class Rigidbody;
 }
@@ -101,6 +102,14 @@ struct Slot {
             if (r->child == wanted) return r;
         return nullptr;
     }
+};
+
+// One joint in the world and, while it holds, its Bullet constraint between the two bodies.
+struct JointRecord {
+    CharacterJoint* joint = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    const Slot* a = nullptr;  // the joint's own body
+    const Slot* b = nullptr;  // the connected body
 };
 
 inline Slot* slotOf(const btCollisionObject* object) {

@@ -154,5 +154,7 @@ void PhysicsWorld::remove(Collider& collider) { scene_->removeCollider(collider)
 void PhysicsWorld::forget(Collider& collider) { scene_->forgetCollider(collider); }
 void PhysicsWorld::add(Rigidbody& body) { scene_->addBody(body); }
 void PhysicsWorld::remove(Rigidbody& body) { scene_->removeBody(body); }
+void PhysicsWorld::add(CharacterJoint& joint) { scene_->addJoint(joint); }
+void PhysicsWorld::remove(CharacterJoint& joint) { scene_->removeJoint(joint); }
 
 }  // namespace engine

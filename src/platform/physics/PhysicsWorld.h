@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CharacterJoint;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -116,6 +117,8 @@ public:
     void forget(Collider& collider);
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
+    void add(CharacterJoint& joint);
+    void remove(CharacterJoint& joint);
 
 private:
     bool hitsTriggers(QueryTriggers triggers) const;

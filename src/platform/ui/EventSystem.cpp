@@ -62,6 +62,7 @@ void EventSystem::process() {
     changed();
     // Handlers may push input of their own; it waits for the next frame.
     std::swap(queue_, working_);
+    inputs_ += working_.size();
     for (const PointerInput& input : working_) apply(input);
     working_.clear();
     for (auto& p : pointers_)

@@ -55,6 +55,9 @@ public:
     bool isPressed(PointerId pointer) const;
     // One more each time `process` runs: what a frame's pointer events are counted by.
     std::uint64_t passCount() const { return passes_; }
+    // How many pointer inputs have been worked through so far: a change means someone used
+    // the mouse or the touch screen.
+    std::uint64_t inputCount() const { return inputs_; }
 
 private:
     struct Pointer {
@@ -101,6 +104,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint64_t passes_ = 0;
+    std::uint64_t inputs_ = 0;
     bool mousePresent_ = false;
     std::vector<PointerInput> queue_;
     std::vector<PointerInput> working_;

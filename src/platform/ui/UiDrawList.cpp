@@ -7,6 +7,7 @@
 
 #include "engine/Runtime.h"
 #include "platform/ui/CanvasRegistry.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -54,6 +55,8 @@ void UiDrawList::build(Runtime& runtime, int width, int height) {
     const FontLibrary* fonts = runtime.services().find<FontLibrary>();
     for (const auto& element : layout_.elements())
         if (element.graphics > 0) drawElement(element, fonts);
+    if (const auto* focus = runtime.services().find<FocusNavigator>())
+        if (const Selectable* focused = focus->focused()) drawFocusRing(*focused);
     if (!commands_.empty() && commands_.back().indexCount == 0) commands_.pop_back();
 }
 
@@ -112,6 +115,27 @@ void UiDrawList::drawGraphic(const Graphic& graphic, const ComponentKind& kind, 
     if (!(color.a > 0)) return;
     if (kind.image) drawImage(static_cast<const Image&>(graphic), element.frame.rect, color);
     else if (kind.text && fonts) drawText(static_cast<const Text&>(graphic), element.frame.rect, color, *fonts);
+}
+
+// Over everything else: the focused widget can be reached, so nothing covers it that matters.
+void UiDrawList::drawFocusRing(const Selectable& focused) {
+    const auto it = std::find_if(layout_.elements().begin(), layout_.elements().end(),
+                                 [&](const CanvasLayout::Element& e) { return e.object == &focused.gameObject(); });
+    if (it == layout_.elements().end()) return;
+    toCanvas_ = it->frame.toCanvas;
+    scale_ = layout_.canvases()[static_cast<std::size_t>(it->canvas)].scale;
+    use(UiTexture::None, nullptr, nullptr);
+    const Rect& r = it->frame.rect;
+    const auto ring = [&](float gap, float width, Color color) {
+        color_ = color;
+        const Rect o{r.x - gap - width, r.y - gap - width, r.width + 2 * (gap + width), r.height + 2 * (gap + width)};
+        quad({o.x, o.y, o.width, width}, {0, 0}, {1, 1});
+        quad({o.x, o.yMax() - width, o.width, width}, {0, 0}, {1, 1});
+        quad({o.x, o.y + width, width, o.height - 2 * width}, {0, 0}, {1, 1});
+        quad({o.xMax() - width, o.y + width, width, o.height - 2 * width}, {0, 0}, {1, 1});
+    };
+    ring(kFocusGap + kFocusWidth, kFocusWidth, kFocusGlow);
+    ring(kFocusGap, kFocusWidth, kFocusColor);
 }
 
 void UiDrawList::drawImage(const Image& image, const Rect& rect, Color color) {

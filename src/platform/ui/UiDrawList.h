@@ -74,6 +74,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The ring round the widget a gamepad has focused, in canvas units outside its rectangle.
+    static constexpr float kFocusGap = 6;
+    static constexpr float kFocusWidth = 5;
+    static constexpr Color kFocusColor{1.0f, 0.83f, 0.35f, 1.0f};
+    static constexpr Color kFocusGlow{1.0f, 0.83f, 0.35f, 0.35f};
+
 private:
     struct Corner {
         Vec2 position;  // in the element's frame
@@ -86,6 +92,7 @@ private:
     void drawGraphic(const Graphic& graphic, const ComponentKind& kind, const CanvasLayout::Element& element,
                      const FontLibrary* fonts);
     void addTint(const Selectable& selectable, const CanvasLayout::Element& element);
+    void drawFocusRing(const Selectable& focused);
     void drawImage(const Image& image, const Rect& rect, Color color);
     void drawFilled(const Image& image, const Rect& rect);
     void drawRadial(const Image& image, const Rect& rect);

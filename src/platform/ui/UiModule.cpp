@@ -10,6 +10,7 @@
 #include "platform/app/Window.h"
 #include "platform/render/GlUiOverlay.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/SdlPointerInput.h"
 
@@ -42,6 +43,7 @@ app::Module module() {
     return [](app::App& app) {
         Runtime& runtime = app.runtime();
         EventSystem& events = EventSystem::install(runtime);
+        FocusNavigator::install(runtime);
         installFonts(app);
         Window* window = app.window();
         if (!window) {

@@ -20,9 +20,25 @@ DamageReceiver::DeathReport& deathReport() {
     return report;
 }
 
+DamageReceiver::PartMultiplier& partMultiplier() {
+    static DamageReceiver::PartMultiplier multiplier = nullptr;
+    return multiplier;
+}
+
 }  // namespace
 
 void DamageReceiver::setDeathReport(DeathReport report) { deathReport() = report; }
+void DamageReceiver::setPartMultiplier(PartMultiplier multiplier) { partMultiplier() = multiplier; }
+
+void DamageReceiver::ApplyDamageAt(GameObject& part, float damage, const Vec3& attackDir, const Vec3& attackerPos,
+                                   GameObject* attacker, bool isPlayer, bool isExplosion) {
+    float scale = 1;
+    if (PartMultiplier multiplier = partMultiplier())
+        scale = multiplier(part, damage, attackDir, attackerPos, attacker, isPlayer, isExplosion);
+    // A part's scene data of NaN or below zero must neither heal nor poison the hit points.
+    if (!std::isfinite(scale) || scale < 0) scale = 1;
+    ApplyDamage(damage * scale, attackDir, attackerPos, attacker, isPlayer, isExplosion);
+}
 
 void DamageReceiver::awake() { initial_ = hitPoints; }
 
@@ -31,9 +47,11 @@ NpcSoldier* DamageReceiver::own() {
     return soldier.get();
 }
 
-void DamageReceiver::ApplyDamage(float damage, const Vec3& /*attackDir*/, const Vec3& /*attackerPos*/,
+void DamageReceiver::ApplyDamage(float damage, const Vec3& attackDir, const Vec3& /*attackerPos*/,
                                  GameObject* attacker, bool isPlayer, bool isExplosion) {
     if (dead_ || !std::isfinite(damage) || damage <= 0) return;
+    const float length = glm::length(attackDir);
+    lastAttackDir_ = std::isfinite(length) && length > 1e-6f ? attackDir / length : Vec3(0);
     const float before = hitPoints;
     react(before, attacker, isPlayer, isExplosion);
     hitPoints = std::max(0.0f, hitPoints - damage);

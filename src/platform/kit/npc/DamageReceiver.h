@@ -27,11 +27,21 @@ public:
     // How the game learns of a soldier's death; set once from a static initialiser.
     using DeathReport = void (*)(DamageReceiver& dead);
     static void setDeathReport(DeathReport report);
+    // How much a hit on one part of the body counts (the head more than an arm); the game sets
+    // it once from a static initialiser. Without it every part counts once.
+    using PartMultiplier = float (*)(GameObject& part, float damage, const Vec3& attackDir, const Vec3& attackerPos,
+                                     GameObject* attacker, bool isPlayer, bool isExplosion);
+    static void setPartMultiplier(PartMultiplier multiplier);
 
     // `attacker` is the object the hit came from (the player's body or a soldier), or null.
     void ApplyDamage(float damage, const Vec3& attackDir, const Vec3& attackerPos, GameObject* attacker, bool isPlayer,
                      bool isExplosion);
+    // A hit that struck `part` of the body: its damage scaled by what that part counts for.
+    void ApplyDamageAt(GameObject& part, float damage, const Vec3& attackDir, const Vec3& attackerPos,
+                       GameObject* attacker, bool isPlayer, bool isExplosion);
     bool isDead() const { return dead_; }
+    // The direction of the latest hit (unit, or zero when it came from nowhere in particular).
+    Vec3 lastAttackDirection() const { return lastAttackDir_; }
     float initialHitPoints() const { return initial_; }
 
 protected:
@@ -44,6 +54,7 @@ private:
 
     float initial_ = 100;
     bool dead_ = false;
+    Vec3 lastAttackDir_{0};
 };
 
 }  // namespace engine::kit

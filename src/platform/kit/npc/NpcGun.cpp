@@ -86,7 +86,7 @@ void NpcGun::strike(const RaycastHit& hit, const Vec3& from, const Vec3& directi
         return;
     }
     if (DamageReceiver* receiver = struck->getComponentInParent<DamageReceiver>())
-        receiver->ApplyDamage(damage, direction, from, &own()->gameObject(), false, false);
+        receiver->ApplyDamageAt(*struck, damage, direction, from, &own()->gameObject(), false, false);
 }
 
 void NpcGun::showShot(const Vec3& from, const Vec3& to) {

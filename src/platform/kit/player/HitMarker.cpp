@@ -13,6 +13,7 @@ namespace {
 
 constexpr Color kHitColour{1, 1, 1, 0.95f};
 constexpr Color kKillColour{0.95f, 0.2f, 0.15f, 1};
+constexpr Color kHeadshotColour{1.0f, 0.78f, 0.2f, 1};
 
 }  // namespace
 
@@ -25,7 +26,9 @@ void HitMarker::update() {
         lastSeenHit_ = weapon->targetHitTime();
         hitAt_ = now;
         target_.reset(weapon->targetHitObject());
-        kill_ = false;
+        const ShotOutcome outcome = weapon->targetHitOutcome();
+        headshot_ = outcome == ShotOutcome::Headshot;
+        kill_ = headshot_ || outcome == ShotOutcome::Kill;
         tint();
     }
     // The target went within the window: the shot finished it.
@@ -39,13 +42,13 @@ void HitMarker::update() {
     const bool shown = showing();
     if (GameObject* parent = marks.get()) {
         if (parent->activeSelf() != shown) parent->setActive(shown);
-        const float scale = kill_ ? killScale : 1.0f;
+        const float scale = headshot_ ? headshotScale : kill_ ? killScale : 1.0f;
         parent->transform().setLocalScale({scale, scale, 1});
     }
 }
 
 void HitMarker::tint() {
-    const Color colour = kill_ ? kKillColour : kHitColour;
+    const Color colour = headshot_ ? kHeadshotColour : kill_ ? kKillColour : kHitColour;
     for (const auto* mark : {&mark1, &mark2, &mark3, &mark4})
         if (ui::Graphic* g = mark->get()) g->color = colour;
 }
@@ -60,7 +63,8 @@ STEADY_REGISTER(HitMarker) {
         .field("showTime", &HitMarker::showTime)
         .field("killShowTime", &HitMarker::killShowTime)
         .field("killWindow", &HitMarker::killWindow)
-        .field("killScale", &HitMarker::killScale);
+        .field("killScale", &HitMarker::killScale)
+        .field("headshotScale", &HitMarker::headshotScale);
 }
 
 }  // namespace engine::kit

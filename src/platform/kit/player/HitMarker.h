@@ -14,7 +14,8 @@ class WeaponRack;
 
 // The marks round the crosshair that say a shot landed on a target: shown for `showTime` when
 // something on the target layer takes a hit, and larger, redder and longer when the hit
-// finished it off (the target is gone or put away within `killWindow`).
+// finished it off (a soldier fell, or the target is gone or put away within `killWindow`);
+// a headshot shows them larger still, in gold.
 class HitMarker : public Behaviour {
 public:
     ObjectRef marks;          // the marks' parent, shown while a hit is fresh
@@ -27,9 +28,11 @@ public:
     float killShowTime = 0.5f;
     float killWindow = 0.3f;
     float killScale = 1.6f;
+    float headshotScale = 2.1f;
 
     bool showing() const;
     bool showingKill() const { return showing() && kill_; }
+    bool showingHeadshot() const { return showing() && headshot_; }
 
 protected:
     void update() override;
@@ -41,6 +44,7 @@ private:
     double hitAt_ = -std::numeric_limits<double>::infinity();
     double lastSeenHit_ = -std::numeric_limits<double>::infinity();
     bool kill_ = false;
+    bool headshot_ = false;
 };
 
 }  // namespace engine::kit

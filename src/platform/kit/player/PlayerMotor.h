@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/kit/KitLayers.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -35,7 +36,7 @@ public:
     Ref<CapsuleCollider> capsule;
     ObjectRef leanObj;
     Ref<CapsuleCollider> leanCollider;
-    std::vector<int> ignoredLayers{2};
+    std::vector<int> ignoredLayers{2, kRagdollLayer};  // the player's own, fallen bodies
 
     float walkSpeed = 4.2f;      // metres per second
     float sprintSpeed = 6.8f;
