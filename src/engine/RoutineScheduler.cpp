@@ -23,6 +23,14 @@ RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
     for (int i = 0; i < 16; ++i) spares_.push_back(std::make_unique<RoutineSlot>());
 }
 
+void RoutineScheduler::stock(int count) {
+    if (count <= 0) return;
+    const std::size_t room = slots_.size() + spares_.size() + static_cast<std::size_t>(count);
+    slots_.reserve(room);
+    spares_.reserve(room);
+    for (int i = 0; i < count; ++i) spares_.push_back(std::make_unique<RoutineSlot>());
+}
+
 RoutineSlot& RoutineScheduler::add(Behaviour& owner, Routine::Handle handle, std::uint64_t parentId) {
     std::unique_ptr<RoutineSlot> slot;
     if (spares_.empty()) {

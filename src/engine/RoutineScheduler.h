@@ -35,6 +35,9 @@ public:
     bool startChild(RoutineSlot& parentSlot, Routine::Handle child);
 
     void tick();
+    // Makes room for `count` more routines running at once than there is room for now, so
+    // what a level brings into play later starts them without allocating.
+    void stock(int count);
     void stop(RoutineHandle handle);
     void stopAll(const Behaviour& owner);
     bool isRunning(RoutineHandle handle) const;

@@ -23,7 +23,27 @@
 
 double AI::now() const { return time().timeExact(); }
 
+void AI::PrepareForPlay() {
+    if (!warm_.empty()) return;
+    warm_.reserve(10);
+    warm_.push_back(StandWatch());
+    warm_.push_back(Patrol());
+    warm_.push_back(AttackTarget());
+    // A shot or a turn may start in the frame the last one ended, before its frame is freed.
+    for (int i = 0; i < 2; ++i) {
+        warm_.push_back(Shoot());
+        warm_.push_back(RotateTowards({}, 0, 0, false));
+    }
+    warm_.push_back(PlayFootSteps());
+    warm_.push_back(UpdateModelYaw());
+    warm_.push_back(spawnOncePlaced());
+    // Its mode, an attack, two shots, two turns, footsteps, yaw, and the gun's reload and flash.
+    runtime().routines().stock(10);
+    hits.reserve(16);
+}
+
 void AI::onEnable() {
+    warm_.clear();  // the prepared frames go back to the pool for this soldier's routines
     upVec = engine::Vec3(0, 1, 0);
     startPosition = transform().position();
     timeout = 0;
@@ -318,5 +338,6 @@ STEADY_REGISTER(AI) {
         .field("delayShootTime", &AI::delayShootTime)
         .field("drawDebugGizmos", &AI::drawDebugGizmos)
         .method("CommandNPC", &AI::CommandNPC)
+        .method("PrepareForPlay", &AI::PrepareForPlay)
         .method("ChangeFaction", &AI::ChangeFaction);
 }

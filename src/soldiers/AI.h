@@ -13,6 +13,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 class Collider;
+class DebugLines;
 class NavMeshAgent;
 namespace kit {
 class DamageReceiver;
@@ -120,6 +121,11 @@ public:
     engine::Routine RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
     bool speakMoveOrder() override;
 
+    // Called while the level loads, the wave still asleep: one frame of each routine and room
+    // for them in the scheduler, handed back when the soldier comes up, so its first fight
+    // allocates nothing.
+    void PrepareForPlay();
+
     // The sight and hearing test, run by every look-around step and attack cycle.
     void CanSeeTarget();
 
@@ -136,6 +142,8 @@ public:
     // When this soldier's decision cycles fall within the 0.3 s beat (so a wave does not think
     // in one frame).
     float cyclePhase() const { return phase_; }
+    // Its gizmos in the developer overlay.
+    void drawGizmos(engine::DebugLines& lines) const;
     // Look-around steps taken so far (the developer overlay shows who is thinking).
     int decisionCount() const { return decisions_; }
 
@@ -180,6 +188,7 @@ private:
 
     engine::Routine spawnOncePlaced();
 
+    std::vector<engine::Routine> warm_;
     Mode mode_ = Mode::Idle;
     bool placeTried_ = false;
     float phase_ = 0;

@@ -300,7 +300,8 @@ engine::Routine AI::PlayFootSteps() {
         if (!footSteps.empty() && stepInterval > 0 && source) {
             source->pitch = 1;
             source->volume = footStepVol;
-            source->PlayOneShot(footSteps[static_cast<size_t>(random().range(0, static_cast<int>(footSteps.size())))]);
+            const auto& step = footSteps[static_cast<size_t>(random().range(0, static_cast<int>(footSteps.size())))];
+            if (step) source->PlayOneShot(step);
         }
         if (stepInterval > 0)
             co_await engine::seconds(stepInterval);

@@ -113,6 +113,16 @@ void NpcGun::showShot(const Vec3& from, const Vec3& to) {
     }
 }
 
+void NpcGun::PrepareForPlay() {
+    if (!warm_.empty()) return;
+    warm_.reserve(2);
+    warm_.push_back(reloading());
+    warm_.push_back(hidingFlash());
+    hits_.reserve(16);
+}
+
+void NpcGun::onEnable() { warm_.clear(); }
+
 Routine NpcGun::reloading() {
     reloading_ = true;
     if (audioSource && reloadSound) audioSource->PlayOneShot(reloadSound);
@@ -142,7 +152,8 @@ STEADY_REGISTER(NpcGun) {
         .field("fireSound", &NpcGun::fireSound)
         .field("reloadSound", &NpcGun::reloadSound)
         .field("soldier", &NpcGun::soldier)
-        .method("Fire", &NpcGun::Fire);
+        .method("Fire", &NpcGun::Fire)
+        .method("PrepareForPlay", &NpcGun::PrepareForPlay);
 }
 
 }  // namespace engine::kit

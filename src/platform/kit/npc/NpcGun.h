@@ -38,12 +38,15 @@ public:
     Ref<NpcSoldier> soldier;  // the soldier on the same object when unset
 
     bool Fire();
+    // While the level loads: frames for its reload and flash, handed back when it comes up.
+    void PrepareForPlay();
     bool isReloading() const { return reloading_; }
     // Where the latest shot went: from, to and whether it struck anything.
     Vec3 lastShotFrom() const { return shotFrom_; }
     Vec3 lastShotTo() const { return shotTo_; }
 
 protected:
+    void onEnable() override;
     void onDisable() override;
 
 private:
@@ -60,6 +63,7 @@ private:
     Vec3 shotTo_{0};
     std::vector<RaycastHit> hits_;
     RoutineHandle flash_;
+    std::vector<Routine> warm_;
 };
 
 }  // namespace engine::kit
