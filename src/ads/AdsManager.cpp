@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include <cmath>
+
 #include "core/Constants.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -205,6 +207,17 @@ void AdsManager::onMainLoop(engine::ads::AdsSdk& ads, engine::Runtime& world, vo
     });
 }
 
+// Banner sizes are in density-independent pixels. A desktop window has no density, so it counts
+// as a landscape phone of that shape, 360 of them high.
+int AdsManager::screenWidthDp() const {
+    constexpr double landscapeHeightDp = 360;
+    const auto* window = runtime().services().find<engine::Window>();
+    const engine::Window::Settings standard;
+    const double width = window && window->size().height > 0 ? window->size().width : standard.width;
+    const double height = window && window->size().height > 0 ? window->size().height : standard.height;
+    return static_cast<int>(std::lround(landscapeHeightDp * width / height));
+}
+
 void AdsManager::ShowBanner() { RequestBannerAd(); }
 
 void AdsManager::RequestBannerAd() {
@@ -213,9 +226,7 @@ void AdsManager::RequestBannerAd() {
     if (!ads) return;
     const std::string unit = BannerID.empty() ? engine::ads::TestUnits::banner : BannerID;
     bannerView_.reset();
-    const auto* window = runtime().services().find<engine::Window>();
-    const int screenWidth = window ? window->size().width : engine::Window::Settings{}.width;
-    bannerAdSize = engine::ads::AdSize::landscapeAnchoredAdaptive(screenWidth);
+    bannerAdSize = engine::ads::AdSize::landscapeAnchoredAdaptive(screenWidthDp());
     bannerView_ = std::make_unique<engine::ads::BannerView>(*ads, unit, bannerAdSize, bannerPosition);
     engine::ads::BannerView::Events events;
     events.OnBannerAdLoaded = [showing = bannerShowing_] {

@@ -155,6 +155,7 @@ private:
     void InitAdsManager();
     void setRequestConfiguration(engine::ads::AdsSdk& ads);
     void onSceneChanged(engine::Scene& next);
+    int screenWidthDp() const;
     engine::Routine openAppAfter(float TimeDelay, bool LoadAd);
     // Any thread: queues `step` for `world`'s main loop, where it reaches the ad manager of that
     // world if there still is one.

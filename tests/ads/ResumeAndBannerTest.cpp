@@ -78,7 +78,9 @@ TEST(Banner, ItSitsAtItsPositionAsWideAsTheScreenAndStaysThroughSceneChanges) {
     EXPECT_EQ(banner.request.extras.at("rdp"), "1");
     ASSERT_NE(w.ads->bannerView(), nullptr);
     EXPECT_EQ(w.ads->bannerView()->position(), AdPosition::Top);
-    EXPECT_EQ(w.ads->bannerView()->size().width, 1280) << "headless, the default window's width";
+    // Headless, the default window's shape as a landscape phone 360 pixels high.
+    EXPECT_EQ(w.ads->bannerView()->size().width, 640);
+    EXPECT_EQ(w.ads->bannerView()->size().height, 54) << "a banner, not a quarter of the screen";
     EXPECT_TRUE(w.ads->bannerView()->size().adaptive);
     EXPECT_TRUE(w.ads->IsBannerAdShowing());
     EXPECT_TRUE(w.ads->bannerView()->isLoaded());

@@ -53,7 +53,7 @@ struct AdSize {
     int width = 320;   // density-independent pixels
     int height = 50;
     bool adaptive = false;
-    // An anchored adaptive banner for the landscape screen of that width.
+    // An anchored adaptive banner for the landscape screen of that width (in these pixels).
     static AdSize landscapeAnchoredAdaptive(int screenWidth);
 };
 
