@@ -1,5 +1,6 @@
 // The yardstick for the start-up benchmark: the least a windowed game does before its first
-// frame — SDL's video system, a GL 3.3 core window like the game's, one cleared frame shown.
+// frame — SDL's video system, a GL 3.3 core window like the game's, one cleared frame shown
+// (and said on stderr, as the game says it).
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -29,6 +30,8 @@ int main() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
+    // The benchmark times this line, as it times the game's own.
+    std::fprintf(stderr, "First frame shown\n");
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -38,15 +38,18 @@ struct SplashScene : ::testing::Test {
 
 TEST_F(SplashScene, AFirstRunWaitsAtTheGateAndGoesOnASecondAfterTheAnswer) {
     struct Case {
-        float sliderAt;       // where the slider is tapped, as a fraction of its width
+        float sliderAt;       // where the slider is tapped, as a fraction of its width; < 0 not at all
         bool asked;           // the consent question follows the age
         const char* answer;   // the button tapped then
         int consent;
         const char* ageLabel;
+        int age;              // saved
     };
-    for (const Case c : {Case{0.1f, false, nullptr, 0, "I am 6 Years Old"},
-                         Case{0.99f, true, "Yes", 1, "I am 18+ Years Old"},
-                         Case{0.99f, true, "No", 0, "I am 18+ Years Old"}}) {
+    for (const Case c : {Case{0.1f, false, nullptr, 0, "I am 6 Years Old", 6},
+                         Case{0.99f, true, "Yes", 1, "I am 18+ Years Old", 19},
+                         Case{0.99f, true, "No", 0, "I am 18+ Years Old", 19},
+                         // Confirmed as it comes up: the age it shows is the age kept.
+                         Case{-1, true, "No", 0, "I am 16 Years Old", 16}}) {
         MenuFixture run;
         run.installAds({});
         run.start("Splash");
@@ -56,14 +59,14 @@ TEST_F(SplashScene, AFirstRunWaitsAtTheGateAndGoesOnASecondAfterTheAnswer) {
         for (const auto& load : run.ads()->loads())
             EXPECT_EQ(load.format, engine::ads::AdFormat::AppOpen) << "only the app-open ad before the answer";
 
-        run.tap(ageSlider, {c.sliderAt, 0.5f});
+        if (c.sliderAt >= 0) run.tap(ageSlider, {c.sliderAt, 0.5f});
         EXPECT_EQ(run.text("Canvas/Consent Popup/Age Question/Panel/Age"), c.ageLabel);
         run.tap("Canvas/Consent Popup/Age Question/Panel/Confirm");
         EXPECT_FALSE(run.shown(ageQuestion));
         EXPECT_EQ(run.shown(gate) && run.shown(consentQuestion), c.asked) << c.sliderAt;
         if (c.answer) run.tap(std::string(consentQuestion) + "/" + c.answer);
         EXPECT_EQ(AdsManager::PlayerAcceptConcent(), c.consent) << c.sliderAt;
-        EXPECT_EQ(AdsManager::PlayerAge(), c.asked ? 19 : 6);
+        EXPECT_EQ(AdsManager::PlayerAge(), c.age);
 
         run.seconds(0.6f);
         EXPECT_EQ(run.activeSceneName(), "Main") << "a second after the answer (taps take half a second)";

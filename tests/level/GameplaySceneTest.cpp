@@ -12,6 +12,7 @@
 #include "level/LevelsController.h"
 #include "level/UIController.h"
 #include "platform/kit/KitWeapon.h"
+#include "platform/kit/npc/DamageReceiver.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -179,6 +180,16 @@ TEST(ShippedGameplay, TheDepotLevelCountsUpAndFailsWhenTheColonelsVaseBreaks) {
         EXPECT_TRUE(f.shown("Levels/Level 1/Wave 1"));
         f.seconds(2);
         p.clearWave("Levels/Level 1/Wave 1");
+        // The raiders come over the yard; each falls to a shot in the chest (unless the
+        // corporal got him first).
+        EXPECT_TRUE(f.shown("Levels/Level 1/Wave 2"));
+        f.seconds(1);
+        for (const char* raider : {"Raider West", "Raider East", "Raider on Patrol"}) {
+            engine::GameObject& soldier = *f.object(std::string("Levels/Level 1/Wave 2/") + raider);
+            auto* receiver = soldier.getComponent<engine::kit::DamageReceiver>();
+            if (!receiver->isDead()) p.shoot(soldier.transform().find("Model/Hips/Spine")->gameObject());
+            EXPECT_TRUE(receiver->isDead()) << raider;
+        }
         f.seconds(2);
         EXPECT_TRUE(f.shown("HUD/CompleteDialog"));
         EXPECT_FALSE(LevelsController::isGameOver);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -16,19 +17,23 @@
 #include "platform/audio/WavFile.h"
 #include "platform/kit/KitWeapon.h"
 #include "platform/kit/WeaponRack.h"
+#include "platform/kit/npc/DamageReceiver.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/BottleThrow.h"
 #include "props/destruction.h"
+#include "soldiers/AI.h"
 
 using level_test::PlayerAim;
 using level_test::ShippedLevel;
 
 // Every level of the shipped gameplay scene, played by a steady marksman at a person's pace
 // through the same mouse and trigger a player uses: after the briefing it takes the live
-// targets of the wave one by one until the level is complete. Each shot must break the target
-// it was aimed at, and nothing may be lost without a shot.
+// targets of the wave one by one until the level is complete, the enemy soldiers first, since
+// they shoot back. Each shot must break the prop or fell the soldier it was aimed at, nothing
+// may be lost without a shot, and a friendly soldier is never hit.
 namespace {
 
 constexpr int kSeeds = 10;
@@ -54,11 +59,59 @@ std::vector<engine::GameObject*> flyingBottles(ShippedLevel& s) {
     return out;
 }
 
+// The enemy soldiers of the current wave still standing, nearest first.
+std::vector<AI*> liveEnemies(ShippedLevel& s) {
+    std::vector<AI*> out;
+    LevelsController& c = s.f.controller();
+    const auto wave = static_cast<std::size_t>(c.levelsWave);
+    if (wave >= c.currentLevel->levelsWave.size()) return out;
+    engine::GameObject* parent = c.currentLevel->levelsWave[wave].waveParent.get();
+    if (!parent) return out;
+    std::vector<AI*> soldiers;
+    parent->getComponentsInChildren(soldiers);
+    for (AI* ai : soldiers) {
+        auto* receiver = ai->getComponent<engine::kit::DamageReceiver>();
+        if (ai->factionNum != 1 && receiver && !receiver->isDead()) out.push_back(ai);
+    }
+    const engine::Vec3 eye = s.f.runtime().find("Player")->transform().position();
+    std::sort(out.begin(), out.end(), [&](const AI* a, const AI* b) {
+        return glm::distance(a->transform().position(), eye) < glm::distance(b->transform().position(), eye);
+    });
+    return out;
+}
+
+// A soldier is aimed at the middle of its chest.
+engine::GameObject* chestOf(AI& soldier) {
+    engine::Transform* chest = soldier.transform().find("Model/Hips/Spine");
+    return chest ? &chest->gameObject() : nullptr;
+}
+
 struct Outcome {
     int shots = 0;
     int broken = 0;
+    int felled = 0;  // soldiers the marksman's own shots brought down
     std::vector<std::string> misses;
 };
+
+// One aimed shot at a standing enemy, led by where the soldier walks.
+void shootSoldier(AI& enemy, PlayerAim& hands, Outcome& out) {
+    auto* receiver = enemy.getComponent<engine::kit::DamageReceiver>();
+    const auto* agent = enemy.getComponent<engine::NavMeshAgent>();
+    const auto where = [&]() -> std::optional<engine::Vec3> {
+        engine::GameObject* chest = chestOf(enemy);
+        if (receiver->isDead() || !chest) return std::nullopt;
+        std::optional<engine::Vec3> at = centreOf(*chest);
+        if (at && agent) *at += agent->velocity() * hands.leadSeconds();
+        return at;
+    };
+    if (!hands.shootAt(where)) {
+        if (!receiver->isDead()) out.misses.push_back(enemy.gameObject().name() + " was never lined up");
+        return;
+    }
+    ++out.shots;
+    if (receiver->isDead()) ++out.felled;
+    else out.misses.push_back(enemy.gameObject().name());
+}
 
 Outcome play(ShippedLevel& s, PlayerAim& hands) {
     Outcome out;
@@ -67,6 +120,10 @@ Outcome play(ShippedLevel& s, PlayerAim& hands) {
     const int limitFrames = 60 * 180;
     for (int frame = 0; frame < limitFrames && !LevelsController::isLevelComplete && !LevelsController::isGameOver;
          ++frame) {
+        if (const std::vector<AI*> enemies = liveEnemies(s); !enemies.empty()) {
+            shootSoldier(*enemies.front(), hands, out);
+            continue;
+        }
         const std::vector<engine::GameObject*> targets = throwing ? flyingBottles(s) : s.liveTargets();
         if (targets.empty()) {
             s.f.frames(1);
@@ -122,8 +179,20 @@ TEST(ScriptedShooter, EveryShippedLevelIsWonShotByShotOnEverySeed) {
             EXPECT_TRUE(LevelsController::isLevelComplete);
             EXPECT_FALSE(LevelsController::isGameOver) << s.f.text("HUD/GameOverDialog/Panel/Reason");
             EXPECT_TRUE(o.misses.empty()) << o.misses.size() << " shots missed, first " << (o.misses.empty() ? "" : o.misses.front());
-            EXPECT_EQ(o.broken, targets) << "every target fell to a shot of its own";
-            EXPECT_EQ(o.shots, o.broken) << "nothing was hit but targets";
+            // An enemy may fall to a friendly soldier's round before the marksman gets to it.
+            int enemies = 0, enemiesDown = 0;
+            for (const auto& wave : definition.levelsWave) {
+                std::vector<AI*> soldiers;
+                wave.waveParent->getComponentsInChildren(soldiers, true);
+                for (AI* ai : soldiers) {
+                    if (ai->factionNum == 1) continue;
+                    ++enemies;
+                    enemiesDown += ai->getComponent<engine::kit::DamageReceiver>()->isDead();
+                }
+            }
+            EXPECT_EQ(enemiesDown, enemies) << "every enemy soldier fell";
+            EXPECT_EQ(o.broken + enemiesDown, targets) << "every target fell to a shot of its own";
+            EXPECT_EQ(o.shots, o.broken + o.felled) << "nothing was hit but targets";
             EXPECT_EQ(c.throwerBottles, allowedLandings) << "a thrown bottle landed";
             std::vector<destruction*> props;
             for (const auto& wave : definition.levelsWave) wave.waveParent->getComponentsInChildren(props, true);

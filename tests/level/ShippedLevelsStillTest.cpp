@@ -9,10 +9,12 @@
 #include "level/GameplayFixture.h"
 #include "level/Level.h"
 #include "level/LevelsController.h"
+#include "platform/kit/npc/DamageReceiver.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/destruction.h"
 #include "props/PropBreak.h"
+#include "soldiers/AI.h"
 
 using level_test::GameplayFixture;
 
@@ -84,7 +86,14 @@ TEST(ShippedLevelsLeftAlone, NoPropOfAnyWaveMovesInItsFirstTenSeconds) {
                 // At rest and asleep, so a standing level costs the physics step nothing.
                 EXPECT_TRUE(p.object->getComponent<engine::Rigidbody>()->isSleeping()) << p.object->name();
             }
-            EXPECT_EQ(c.wavesEnemy, targets) << "a target was lost without a shot";
+            // Soldiers fight on their own: an enemy felled by a friendly is a target taken, not lost.
+            std::vector<AI*> soldiers;
+            parent.getComponentsInChildren(soldiers, true);
+            int enemiesDown = 0;
+            for (AI* ai : soldiers)
+                if (auto* receiver = ai->getComponent<engine::kit::DamageReceiver>(); ai->factionNum != 1 && receiver)
+                    enemiesDown += receiver->isDead();
+            EXPECT_EQ(c.wavesEnemy + enemiesDown, targets) << "a target was lost without a shot";
             if (c.currentLevel->mode() != LevelMode::BottleThrow) {
                 EXPECT_FALSE(LevelsController::isGameOver);
             }

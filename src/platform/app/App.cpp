@@ -168,7 +168,7 @@ bool App::finished() const {
 void App::runHeadless() {
     while (!finished()) {
         runtime_->frame(headlessStep);
-        ++frames_;
+        if (++frames_ == 1) reportFirstFrame();
     }
 }
 
@@ -183,10 +183,20 @@ void App::runWindowed() {
         runtime_->frame(std::chrono::duration<float>(begin - last).count());
         last = begin;
         window_->present();
-        ++frames_;
+        if (++frames_ == 1) reportFirstFrame();
         const auto shortest = window_->vsync() && !pause_.paused() ? ceiling : paced;
         if (Clock::now() < begin + shortest) std::this_thread::sleep_until(begin + shortest);
     }
+}
+
+// How long the start took, for the log and the start-up benchmark (which times this line). The
+// first frame counts as shown once the GL driver has finished drawing it: software GL and
+// phones' GPUs both draw after the swap has returned.
+void App::reportFirstFrame() {
+    if (window_) window_->finishDrawing();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - created_);
+    Log::info(std::string(window_ ? "First frame shown, " : "First frame run, ") + std::to_string(ms.count()) +
+              " ms after the app began");
 }
 
 void App::onWindowEvent(const SDL_Event& event) {

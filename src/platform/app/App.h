@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,8 +75,10 @@ private:
     void runWindowed();
     bool finished() const;
     void onWindowEvent(const SDL_Event& event);
+    void reportFirstFrame();
 
     LaunchOptions options_;
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     std::filesystem::path gameData_;
     std::filesystem::path dataDirectory_;
     std::unique_ptr<Runtime> runtime_;

@@ -156,6 +156,8 @@ void Window::clear() {
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
+void Window::finishDrawing() { glFinish(); }
+
 void Window::updateSizes() {
     SDL_GetWindowSize(window_, &size_.width, &size_.height);
     SDL_GL_GetDrawableSize(window_, &drawableSize_.width, &drawableSize_.height);

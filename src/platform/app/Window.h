@@ -55,6 +55,8 @@ public:
     void pumpEvents();
     void clear();
     void present();
+    // Waits until the GL driver has drawn everything asked of it so far.
+    void finishDrawing();
 
 private:
     struct Listener {

@@ -1,7 +1,5 @@
 #include "platform/net/WebClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
@@ -11,11 +9,10 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
-
-std::once_flag curlStarted;
 
 bool isHttp(std::string_view url) {
     auto startsWith = [url](std::string_view scheme) {
@@ -52,24 +49,24 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 // A set-up step that fails would leave the transfer looser than asked: the job fails instead.
-bool configure(Job& job) {
+bool configure(const CurlLibrary& curl, Job& job) {
     CURL* e = job.easy;
     const long timeout = static_cast<long>(std::clamp(job.limits.timeoutSeconds, 0.1f, 3600.0f) * 1000);
     bool ok = true;
-    ok &= curl_easy_setopt(e, CURLOPT_URL, job.url.c_str()) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(job.limits.maxRedirects, 0))) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeout, 10000L)) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1") == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_USERAGENT, "SteadyAim") == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_WRITEDATA, &job) == CURLE_OK;
-    ok &= curl_easy_setopt(e, CURLOPT_PRIVATE, &job) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_URL, job.url.c_str()) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(job.limits.maxRedirects, 0))) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeout, 10000L)) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1") == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_USERAGENT, "SteadyAim") == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_WRITEDATA, &job) == CURLE_OK;
+    ok &= curl.easy_setopt(e, CURLOPT_PRIVATE, &job) == CURLE_OK;
     return ok;
 }
 
@@ -82,40 +79,49 @@ struct WebClient::Worker {
     std::vector<std::unique_ptr<Job>> finished;          // guarded
     bool stopping = false;                               // guarded
 
+    std::string unusable;  // why downloads cannot run, when they cannot
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Job>> running;           // worker thread only
     std::vector<std::unique_ptr<Job>> handover;          // main thread only
     int pending = 0;                                     // main thread only
     std::thread thread;
 
-    Worker() {
-        std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
+    Worker() : curl(CurlLibrary::get(unusable)) {
         finished.reserve(16);
         handover.reserve(16);
+        if (curl) multi = curl->multi_init();
+        if (!multi) {
+            if (unusable.empty()) unusable = "libcurl could not start a transfer set";
+            Log::warning("WebClient: " + unusable + "; every download fails");
+            return;
+        }
         thread = std::thread([this] { run(); });
     }
 
     ~Worker() {
+        if (!multi) return;
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
+        curl->multi_wakeup(multi);
         thread.join();
         for (auto& job : running) {
-            curl_multi_remove_handle(multi, job->easy);
-            curl_easy_cleanup(job->easy);
+            curl->multi_remove_handle(multi, job->easy);
+            curl->easy_cleanup(job->easy);
         }
-        curl_multi_cleanup(multi);
+        curl->multi_cleanup(multi);
     }
 
-    void wake() { curl_multi_wakeup(multi); }
+    void wake() {
+        if (multi) curl->multi_wakeup(multi);
+    }
 
     void finish(std::unique_ptr<Job> job, std::string error) {
         if (job->easy) {
-            curl_multi_remove_handle(multi, job->easy);
-            curl_easy_cleanup(job->easy);
+            curl->multi_remove_handle(multi, job->easy);
+            curl->easy_cleanup(job->easy);
             job->easy = nullptr;
         }
         job->error = std::move(error);
@@ -125,9 +131,9 @@ struct WebClient::Worker {
 
     void start(std::unique_ptr<Job> job) {
         if (!isHttp(job->url)) return finish(std::move(job), "only http and https addresses are fetched");
-        job->easy = curl_easy_init();
-        if (!job->easy || !configure(*job)) return finish(std::move(job), "the download could not be set up");
-        if (curl_multi_add_handle(multi, job->easy) != CURLM_OK) return finish(std::move(job), "the download could not start");
+        job->easy = curl->easy_init();
+        if (!job->easy || !configure(*curl, *job)) return finish(std::move(job), "the download could not be set up");
+        if (curl->multi_add_handle(multi, job->easy) != CURLM_OK) return finish(std::move(job), "the download could not start");
         running.push_back(std::move(job));
     }
 
@@ -146,10 +152,10 @@ struct WebClient::Worker {
             if (running[i]->easy != easy) continue;
             std::unique_ptr<Job> job = std::move(running[i]);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &job->status);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &job->status);
             std::string error;
             if (job->tooLarge) error = "the reply is larger than " + std::to_string(job->limits.maxBytes) + " bytes";
-            else if (code != CURLE_OK) error = job->errorText[0] ? job->errorText : curl_easy_strerror(code);
+            else if (code != CURLE_OK) error = job->errorText[0] ? job->errorText : curl->easy_strerror(code);
             else if (job->status < 200 || job->status >= 300) error = "HTTP " + std::to_string(job->status);
             finish(std::move(job), std::move(error));
             return;
@@ -172,11 +178,11 @@ struct WebClient::Worker {
             cancelled.clear();
 
             int active = 0;
-            curl_multi_perform(multi, &active);
+            curl->multi_perform(multi, &active);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            while (CURLMsg* message = curl->multi_info_read(multi, &left))
                 if (message->msg == CURLMSG_DONE) completed(message->easy_handle, message->data.result);
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            curl->multi_poll(multi, nullptr, 0, 100, nullptr);
         }
     }
 };
@@ -199,11 +205,18 @@ std::shared_ptr<WebRequest> WebClient::get(std::string_view url, const WebLimits
     job->request = request;
     job->url = std::string(url);
     job->limits = limits;
+    ++worker_->pending;
+    if (!worker_->multi) {
+        // Nothing can be fetched: the request fails at the next hand-over like any other.
+        job->error = worker_->unusable;
+        std::lock_guard lock(worker_->mutex);
+        worker_->finished.push_back(std::move(job));
+        return request;
+    }
     {
         std::lock_guard lock(worker_->mutex);
         worker_->incoming.push_back(std::move(job));
     }
-    ++worker_->pending;
     worker_->wake();
     return request;
 }

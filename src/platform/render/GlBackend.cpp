@@ -4,11 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Log.h"
+
 namespace engine::render {
 namespace {
 
-// Runs before the first shader compiles, so an unusable context fails with a plain message.
-const char* requireContext(const char* name) {
+// Runs before any shader compiles, so an unusable context fails with a plain message.
+void requireContext() {
     const int version = epoxy_gl_version();
     const bool desktop = epoxy_is_desktop_gl();
     if (version == 0) throw std::runtime_error("no current GL context for the renderer");
@@ -16,24 +18,49 @@ const char* requireContext(const char* name) {
         throw std::runtime_error(std::string("the renderer needs OpenGL 3.3 or OpenGL ES 3.0, this context has ") +
                                  (desktop ? "OpenGL " : "OpenGL ES ") + std::to_string(version / 10) + "." +
                                  std::to_string(version % 10));
-    return name;
 }
 
 constexpr int kPurgeInterval = 600;  // frames between sweeps of freed meshes
 
 }  // namespace
 
-GlBackend::GlBackend()
-    : lit_(requireContext("lit"), kLitVertexShader, kLitFragmentShader),
-      sky_("sky", kSkyVertexShader, kSkyFragmentShader) {
-    litU_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPosition"), lit_.uniform("uToSun"),
-             lit_.uniform("uSunColor"),       lit_.uniform("uAmbientSky"),     lit_.uniform("uAmbientGround"),
-             lit_.uniform("uFogMode"),        lit_.uniform("uFogColor"),       lit_.uniform("uFogParams")};
-    skyU_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uSkyColor"), sky_.uniform("uHorizonColor"),
-             sky_.uniform("uGroundColor"),           sky_.uniform("uToSun"),    sky_.uniform("uSunColor"),
-             sky_.uniform("uFog"),                   sky_.uniform("uFogColor")};
+GlBackend::GlBackend() {
+    requireContext();
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+}
+
+bool GlBackend::build(std::optional<GlProgram>& program, const char* name, const char* vertex, const char* fragment) {
+    if (program) return true;
+    if (programsFailed_) return false;
+    try {
+        program.emplace(name, vertex, fragment);
+    } catch (const std::runtime_error& e) {
+        programsFailed_ = true;
+        Log::error(std::string("Renderer: ") + e.what() + "; the scene will not be drawn");
+        return false;
+    }
+    return true;
+}
+
+bool GlBackend::buildLit() {
+    if (lit_) return true;
+    if (!build(lit_, "lit", kLitVertexShader, kLitFragmentShader)) return false;
+    const GlProgram& p = *lit_;
+    litU_ = {p.uniform("uViewProjection"), p.uniform("uCameraPosition"), p.uniform("uToSun"),
+             p.uniform("uSunColor"),       p.uniform("uAmbientSky"),     p.uniform("uAmbientGround"),
+             p.uniform("uFogMode"),        p.uniform("uFogColor"),       p.uniform("uFogParams")};
+    return true;
+}
+
+bool GlBackend::buildSky() {
+    if (sky_) return true;
+    if (!build(sky_, "sky", kSkyVertexShader, kSkyFragmentShader)) return false;
+    const GlProgram& p = *sky_;
+    skyU_ = {p.uniform("uInverseViewProjection"), p.uniform("uSkyColor"), p.uniform("uHorizonColor"),
+             p.uniform("uGroundColor"),           p.uniform("uToSun"),    p.uniform("uSunColor"),
+             p.uniform("uFog"),                   p.uniform("uFogColor")};
+    return true;
 }
 
 GlBackend::~GlBackend() {
@@ -42,6 +69,8 @@ GlBackend::~GlBackend() {
 }
 
 void GlBackend::beginFrame(int width, int height) {
+    // The first frame is on screen by now: what it did not need is built before it is.
+    if (++framesBegun_ == 2 && buildSky()) buildLit();
     fences_.waitForSlot();
     width_ = width;
     height_ = height;
@@ -81,7 +110,7 @@ void GlBackend::drawSky(const ViewSetup& view, const FrameLighting& l) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id());
+    glUseProgram(sky_->id());
     const Mat4 inverse = glm::inverse(view.viewProjection);
     glUniformMatrix4fv(skyU_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(skyU_.skyColor, 1, glm::value_ptr(l.skyColor));
@@ -107,7 +136,7 @@ void GlBackend::uploadInstances(const RenderQueue& queue) {
 }
 
 void GlBackend::setLitUniforms(const ViewSetup& view, const FrameLighting& l) {
-    glUseProgram(lit_.id());
+    glUseProgram(lit_->id());
     glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(litU_.cameraPosition, 1, glm::value_ptr(view.position));
     glUniform3fv(litU_.toSun, 1, glm::value_ptr(l.toSun));
@@ -135,8 +164,8 @@ void GlBackend::pointInstanceAttributes(std::uint32_t firstInstance) {
 
 void GlBackend::drawView(const ViewSetup& view, const FrameLighting& lighting, const RenderQueue& queue) {
     clearView(view);
-    if (view.clear == CameraClearFlags::Skybox) drawSky(view, lighting);
-    if (queue.batches().empty()) return;
+    if (view.clear == CameraClearFlags::Skybox && buildSky()) drawSky(view, lighting);
+    if (queue.batches().empty() || !buildLit()) return;
 
     uploadInstances(queue);
     setLitUniforms(view, lighting);

@@ -23,7 +23,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-    // FNV-1a, 64 bits.
+    // A fast 64-bit hash of the bytes (not a cryptographic one).
     static std::uint64_t hash(std::span<const unsigned char> bytes, std::uint64_t seed = 14695981039346656037ull);
 
     // Larger atlases are refused before anything is allocated.

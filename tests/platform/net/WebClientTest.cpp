@@ -1,6 +1,7 @@
 #include "platform/net/WebClient.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,11 +31,36 @@ std::chrono::milliseconds runUntilDone(engine::Runtime& runtime, const engine::W
     return longest;
 }
 
+bool libcurlLoaded() {
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::string(info->dlpi_name).find("libcurl") != std::string::npos)
+                *static_cast<bool*>(out) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
 struct Net {
     testing_support::LocalHttpServer http;
     engine::Runtime runtime;
     engine::WebClient& client = engine::WebClient::of(runtime);
 };
+
+// Every start of the game would pay for libcurl and the libraries under it; only a client that
+// is made loads it. (First in this file: it must run before any other test has made a client.)
+TEST(WebClient, LibcurlIsLoadedByTheFirstClientNotAtStart) {
+    EXPECT_FALSE(libcurlLoaded());
+    Net n;
+    EXPECT_TRUE(libcurlLoaded());
+    n.http.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    n.http.start();
+    auto request = n.client.get(n.http.url("/hello"));
+    runUntilDone(n.runtime, *request);
+    EXPECT_TRUE(request->ok()) << request->error();
+}
 
 TEST(WebClient, FetchesAReplyOnTheWorkerAndHandsItOverOnTheMainLoop) {
     Net n;

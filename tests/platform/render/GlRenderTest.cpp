@@ -218,3 +218,30 @@ TEST_F(GlRenderTest, ScreenshotsAreWrittenAsPngsOfTheFrame) {
     frame();
     EXPECT_TRUE(log.contains("Screenshot not saved"));
 }
+
+// A first frame without meshes (the splash) is shown without compiling the lit program; it is
+// built before the second frame, and a mesh that appears later is drawn lit like any other.
+TEST_F(GlRenderTest, TheLitProgramWaitsForTheFirstMeshOrTheSecondFrame) {
+    const auto& backend = dynamic_cast<const render::GlBackend&>(renderer->backend());
+    const Camera& cam = camera(Vec3(0, 1.6f, 0), Vec3(8, 0, 0));
+    const Image sky = frame();
+    EXPECT_FALSE(backend.litProgramBuilt());
+    EXPECT_GT(sky.at(kWidth / 2, 2).b, sky.at(kWidth / 2, 2).r) << "the sky is drawn in the first frame";
+    frame();
+    EXPECT_TRUE(backend.litProgramBuilt());
+
+    sun(Vec3(35, -70, 0));
+    GameObject& crate = object("Crate", Vec3(0, 0.5f, 4), Vec3(0, 45, 0));
+    draw(crate, box, Color{0.72f, 0.52f, 0.30f, 1});
+    const Image image = frame();
+    const Color lit = at(image, cam, crate.transform().position() + crate.transform().right() * 0.5f);
+    EXPECT_GT(lit.r, lit.b + 0.1f) << "the crate is drawn in its colour";
+
+    // Started with a mesh in view, the first frame builds it at once.
+    runtime.services().remove<Renderer>();
+    renderer = &Renderer::install(runtime, std::make_unique<render::GlBackend>());
+    renderer->setSurfaceSize(kWidth, kHeight);
+    const Image first = frame();
+    EXPECT_TRUE(dynamic_cast<const render::GlBackend&>(renderer->backend()).litProgramBuilt());
+    EXPECT_GT(at(first, cam, crate.transform().position() + crate.transform().right() * 0.5f).r, 0.3f);
+}

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/FontAtlasCache.h"
 #include "platform/ui/FontLibrary.h"
 #include "support/TempDir.h"
 
@@ -52,6 +53,26 @@ TEST(FontCache, TheSecondStartReadsTheSameAtlasTheFirstBaked) {
     EXPECT_TRUE(second->atlasFromCache());
     EXPECT_EQ(second->atlas().pixels, freshBake().atlas().pixels);
     EXPECT_EQ(second->atlas().height, freshBake().atlas().height);
+}
+
+// The checksum and the key are what tell a damaged or stale file: every single changed byte,
+// wherever it falls among the hash's words and its tail, and every change of length show.
+TEST(FontCache, TheHashSeesEveryChangedByteAndEveryLength) {
+    for (const std::size_t size : {1u, 7u, 31u, 32u, 33u, 67u}) {
+        std::vector<unsigned char> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+        const std::uint64_t original = FontAtlasCache::hash(bytes);
+        for (std::size_t i = 0; i < size; ++i)
+            for (const unsigned char flip : {0x01, 0x80}) {
+                bytes[i] ^= flip;
+                EXPECT_NE(FontAtlasCache::hash(bytes), original) << "byte " << i << " of " << size;
+                bytes[i] ^= flip;
+            }
+        EXPECT_NE(FontAtlasCache::hash({bytes.data(), size - 1}), original) << "one byte shorter than " << size;
+        bytes.push_back(0);
+        EXPECT_NE(FontAtlasCache::hash(bytes), original) << "a zero byte more than " << size;
+        EXPECT_NE(FontAtlasCache::hash(bytes, 1), FontAtlasCache::hash(bytes)) << "the seed counts";
+    }
 }
 
 TEST(FontCache, ADamagedStaleOrForeignFileIsBakedAgainAndReplaced) {

@@ -33,6 +33,7 @@ NpcSoldier* NpcGun::own() {
 void NpcGun::onDisable() {
     reloading_ = false;
     if (muzzleFlash) muzzleFlash->setActive(false);
+    if (tracerCopy_) tracerCopy_->setActive(false);
 }
 
 bool NpcGun::Fire() {
@@ -104,20 +105,44 @@ void NpcGun::showShot(const Vec3& from, const Vec3& to) {
         const float length = glm::length(span);
         if (length > 1e-3f) {
             const Quat facing = glm::quatLookAtLH(span / length, Vec3(0, 1, 0));
-            GameObject& line = runtime().instantiate(*tracer, from + span * 0.5f, facing);
-            const Vec3 scale = line.transform().localScale();
+            GameObject& line = tracerLine();
+            const Vec3 scale = tracer->transform().localScale();
+            line.transform().setPositionAndRotation(from + span * 0.5f, facing);
             line.transform().setLocalScale(Vec3(scale.x, scale.y, length));
             line.setActive(true);
-            runtime().destroy(line, tracerTime);
+            stopRoutine(tracerHide_);
+            tracerHide_ = startRoutine(hidingTracer());
         }
     }
 }
 
+// One copy of the tracer per gun, shown for each shot: a shot comes at most every fire
+// interval, far longer than a tracer shows, and play makes no objects.
+GameObject& NpcGun::tracerLine() {
+    if (!tracerCopy_) {
+        GameObject& made = runtime().instantiate(*tracer);
+        made.setActive(false);
+        tracerCopy_.reset(&made);
+    }
+    return *tracerCopy_;
+}
+
+Routine NpcGun::hidingTracer() {
+    co_await seconds(tracerTime);
+    if (tracerCopy_) tracerCopy_->setActive(false);
+}
+
+void NpcGun::onDestroy() {
+    if (tracerCopy_) runtime().destroy(*tracerCopy_);
+}
+
 void NpcGun::PrepareForPlay() {
     if (!warm_.empty()) return;
-    warm_.reserve(2);
+    warm_.reserve(3);
     warm_.push_back(reloading());
     warm_.push_back(hidingFlash());
+    warm_.push_back(hidingTracer());
+    if (tracer) tracerLine();
     hits_.reserve(16);
 }
 

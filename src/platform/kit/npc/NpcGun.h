@@ -17,8 +17,8 @@ class NpcSoldier;
 // target's layer that passes through the soldier's own colliders. What it hits first takes `damage`: the player's vitals,
 // or another soldier's damage receiver. A call fires nothing while reloading or before
 // `fireInterval` has passed since the previous shot; the shot that empties the magazine starts a
-// reload of `reloadTime`. Each shot flashes `muzzleFlash`, draws `tracer` (a copy of it, shown for
-// `tracerTime`, stretched along the shot) and plays `fireSound`.
+// reload of `reloadTime`. Each shot flashes `muzzleFlash`, draws `tracer` (the gun's one copy of it, shown
+// for `tracerTime`, stretched along the shot) and plays `fireSound`.
 class NpcGun : public Behaviour {
 public:
     float damage = 12;
@@ -48,6 +48,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     NpcSoldier* own();
@@ -56,6 +57,8 @@ private:
     void showShot(const Vec3& from, const Vec3& to);
     Routine reloading();
     Routine hidingFlash();
+    Routine hidingTracer();
+    GameObject& tracerLine();
 
     double lastShot_ = -1e9;
     bool reloading_ = false;
@@ -63,6 +66,8 @@ private:
     Vec3 shotTo_{0};
     std::vector<RaycastHit> hits_;
     RoutineHandle flash_;
+    RoutineHandle tracerHide_;
+    ObjectRef tracerCopy_;
     std::vector<Routine> warm_;
 };
 
