@@ -9,11 +9,13 @@ they cannot drift apart. Run it again after changing anything here:
     python3 tools/make_soldiers.py
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 TARGET_LAYER = 13  # what the player's weapon resolves against props and body parts
+RAGDOLL_LAYER = 9  # fallen bodies: the player's shots and the soldiers' sight pass through
 
 # Colours. Material slots of every body mesh: 0 cloth, 1 skin, 2 leather, 3 steel.
 SKIN = "#c8946e"
@@ -21,13 +23,13 @@ LEATHER = "#2e241b"
 STEEL = "#2b2d30"
 WOOD = "#6b4426"
 # Enemy: blue-grey field uniform, black boots, a flared steel helmet in dark grey.
-ENEMY_CLOTH = "#5f6a6e"
-ENEMY_TROUSERS = "#545d61"
+ENEMY_CLOTH = "#5b6a73"
+ENEMY_TROUSERS = "#505c63"
 ENEMY_HELMET = "#3d4447"
 ENEMY_LEATHER = "#1c1a18"
 # Friendly: brown-olive uniform and canvas leggings, a round olive helmet.
-FRIEND_CLOTH = "#7b6a3f"
-FRIEND_TROUSERS = "#6e6040"
+FRIEND_CLOTH = "#9a8350"
+FRIEND_TROUSERS = "#8a7650"
 FRIEND_HELMET = "#55562f"
 FRIEND_LEATHER = "#5a3e26"
 
@@ -155,20 +157,75 @@ PARTS = {
     "shinR": "Hips/ThighR/ShinR",
 }
 
+# Arms reach for the rifle: each hand is placed on its grip point by a small search over the
+# shoulder's and elbow's angles, with the same Euler order as the engine (Z, then X, then Y).
+
+def quat(deg):
+    def axis(a, ax):
+        h = math.radians(a) / 2
+        q = [math.cos(h), 0.0, 0.0, 0.0]
+        q[1 + ax] = math.sin(h)
+        return q
+    return qmul(qmul(axis(deg[1], 1), axis(deg[0], 0)), axis(deg[2], 2))
+
+
+def qmul(a, b):
+    w1, x1, y1, z1 = a
+    w2, x2, y2, z2 = b
+    return [w1 * w2 - x1 * x2 - y1 * y2 - z1 * z2, w1 * x2 + x1 * w2 + y1 * z2 - z1 * y2,
+            w1 * y2 - x1 * z2 + y1 * w2 + z1 * x2, w1 * z2 + x1 * y2 - y1 * x2 + z1 * w2]
+
+
+def rotate(q, v):
+    p = qmul(qmul(q, [0.0] + list(v)), [q[0], -q[1], -q[2], -q[3]])
+    return p[1:]
+
+
+def add(a, b):
+    return [x + y for x, y in zip(a, b)]
+
+
+def hand(side, upper, fore):
+    shoulder = [SHOULDER_X * (1 if side == "R" else -1), TORSO - 0.06, 0]
+    qu = quat(upper)
+    elbow = add(shoulder, rotate(qu, [0, -UPPER_ARM, 0]))
+    return add(elbow, rotate(qmul(qu, quat(fore)), [0, -(FOREARM + 0.02), 0]))
+
+
+def rifle_point(pos, rot, z):
+    return add(pos, rotate(quat(rot), [0, -0.01, z]))
+
+
+def reach(side, target):
+    """Shoulder (X, Y, Z) and elbow X, Y angles that put the hand nearest `target` (spine frame)."""
+    sign = 1 if side == "R" else -1
+    best = None
+    for ux in range(-110, 31, 5):
+        for uy in range(-60, 61, 10):
+            for uz in (0, 10 * sign, 25 * sign):
+                for fx in range(-130, 1, 5):
+                    upper, fore = [ux, uy, uz], [fx, 0, 0]
+                    h = hand(side, upper, fore)
+                    d = sum((a - b) ** 2 for a, b in zip(h, target))
+                    if best is None or d < best[0]:
+                        best = (d, upper, fore)
+    return best[1], best[2]
+
+
+def holding(rifle_pos, rifle_rot, grip_z, forend_z, **rest):
+    p = dict(rest)
+    p["rifle_pos"], p["rifle_rot"] = rifle_pos, rifle_rot
+    p["armR"], p["foreR"] = reach("R", rifle_point(rifle_pos, rifle_rot, grip_z))
+    p["armL"], p["foreL"] = reach("L", rifle_point(rifle_pos, rifle_rot, forend_z))
+    return p
+
+
 # Holding the rifle across the body, muzzle forward and a little down, both hands on it.
-LOW_READY = {
-    "spine": [3, 0, 0], "head": [-3, 0, 0],
-    "armR": [-20, 0, 12], "foreR": [-75, 0, 0],
-    "armL": [-42, 0, -4], "foreL": [-58, 30, 0],
-    "rifle_pos": [0.07, 0.2, 0.27], "rifle_rot": [22, -10, 0],
-}
-# At the shoulder, sighting along the barrel.
-AIM = {
-    "spine": [-2, 8, 0], "head": [4, -6, 0],
-    "armR": [-62, 0, 48], "foreR": [-70, 0, 0],
-    "armL": [-82, 0, -2], "foreL": [-12, 0, 0],
-    "rifle_pos": [0.09, 0.43, 0.2], "rifle_rot": [0, -6, 0],
-}
+LOW_READY = holding([0.06, 0.2, 0.24], [18, -12, 0], -0.18, 0.12, spine=[3, 0, 0], head=[-3, 0, 0])
+# At the shoulder, sighting along the barrel: the butt in the shoulder, the head down to the sights.
+AIM = holding([0.13, 0.49, 0.46], [0, -4, 0], -0.2, 0.08, spine=[-2, 10, 0], head=[10, -8, 0])
+# Running: the rifle carried higher across the chest.
+RUN_CARRY = holding([0.04, 0.3, 0.2], [10, -25, -20], -0.18, 0.12, spine=[3, 0, 0], head=[-3, 0, 0])
 STAND = {"hips_pos": [0, HIP_HEIGHT, 0], "hips_rot": [0, 0, 0],
          "thighL": [0, 0, 0], "shinL": [0, 0, 0], "thighR": [0, 0, 0], "shinR": [0, 0, 0]}
 
@@ -236,12 +293,12 @@ def animation():
             (2.4, pose(LOW_READY, {}))]
     walk = gait(stride=24, knee=40, bob=0.025, lean=2, length=1.1, upper=LOW_READY)
     run = gait(stride=42, knee=85, bob=0.05, lean=12, length=0.66,
-               upper=dict(LOW_READY, armL=[-30, 0, -8], foreL=[-70, 30, 0], armR=[-10, 0, 14], foreR=[-85, 0, 0]))
+               upper=RUN_CARRY)
     aim = [(0, pose(AIM, {"thighL": [-8, 0, 0], "thighR": [6, 0, 0], "shinR": [8, 0, 0]})),
            (1.0, pose(dict(AIM, spine=[-1.5, 8, 0]), {"thighL": [-8, 0, 0], "thighR": [6, 0, 0], "shinR": [8, 0, 0]})),
            (2.0, pose(AIM, {"thighL": [-8, 0, 0], "thighR": [6, 0, 0], "shinR": [8, 0, 0]}))]
     legs = {"thighL": [-8, 0, 0], "thighR": [6, 0, 0], "shinR": [8, 0, 0]}
-    kicked = dict(AIM, spine=[-7, 8, 0], head=[0, -6, 0], rifle_pos=[0.09, 0.45, 0.13], rifle_rot=[-9, -6, 0])
+    kicked = dict(AIM, spine=[-8, 10, 0], head=[4, -8, 0], rifle_pos=[0.13, 0.51, 0.4], rifle_rot=[-9, -4, 0])
     # The soldier brings the rifle up, fires at 0.35 s (when its gun fires) and settles.
     shoot = [(0, pose(AIM, legs)), (0.34, pose(AIM, legs)), (0.4, pose(kicked, legs)), (0.7, pose(AIM, legs))]
     clips = [
@@ -333,8 +390,13 @@ def body(cloth, trousers, leather, helmet_mesh, helmet_colour):
                            {"SphereCollider": {"radius": 0.15, "center": [0, 0.17, 0.005]}}, 4, head=True,
                            children=[helmet]),
                       joint("spine", 30, 30, axis=(0, 1, 0)))
-    rifle = {"name": "Rifle", "id": "rifle", "position": LOW_READY["rifle_pos"], "rotation": LOW_READY["rifle_rot"],
-             "components": renderer("soldier_rifle", [WOOD, STEEL]),
+    # The rifle is a body of its own, on the fallen bodies' layer from the start (shots and sight
+    # pass it by): it falls from the hands when the soldier drops.
+    rifle_parts = renderer("soldier_rifle", [WOOD, STEEL])
+    rifle_parts["Rigidbody"] = {"mass": 4, "isKinematic": True, "angularDrag": 0.85, "drag": 0.1}
+    rifle_parts["BoxCollider"] = {"size": [0.05, 0.12, 1.0], "center": [0, 0, -0.05]}
+    rifle = {"name": "Rifle", "id": "rifle", "layer": RAGDOLL_LAYER, "position": LOW_READY["rifle_pos"],
+             "rotation": LOW_READY["rifle_rot"], "components": rifle_parts,
              "children": [
                  {"name": "Muzzle", "id": "muzzle", "position": [0, 0.038, 0.66]},
                  {"prefab": "fx/muzzle_flash", "id": "flash", "active": False, "position": [0, 0.038, 0.68]}]}

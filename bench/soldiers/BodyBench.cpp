@@ -3,6 +3,7 @@
 // the same wave lying as settled ragdolls. One 60 Hz frame of the whole runtime, p50 and p99, and
 // per soldier. The behaviour is switched off: this is the body's share of the frame alone.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,29 +52,47 @@ struct Field {
     std::vector<CharacterRagdollControll*> ragdolls;
 };
 
-void report(benchmark::State& state, std::vector<double>& samples, int soldiers) {
-    std::sort(samples.begin(), samples.end());
-    state.counters["p50_ms"] = samples[samples.size() / 2];
-    state.counters["p99_ms"] = samples[samples.size() * 99 / 100];
-    state.counters["us_per_soldier"] = samples[samples.size() / 2] * 1000 / soldiers;
+// This thread's processor time: a busy machine preempting the run does not count in it.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// One frame, timed both ways.
+void timedFrame(engine::Runtime& runtime, std::vector<double>& wall, std::vector<double>& cpu) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadMs();
+    runtime.frame(1.0f / 60);
+    cpu.push_back(threadMs() - c0);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void report(benchmark::State& state, std::vector<double>& wall, std::vector<double>& cpu, int soldiers) {
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["wall_p50_ms"] = wall[wall.size() / 2];
+    state.counters["wall_p99_ms"] = wall[wall.size() * 99 / 100];
+    state.counters["cpu_p50_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
+    state.counters["cpu_us_per_soldier"] = cpu[cpu.size() / 2] * 1000 / soldiers;
 }
 
 void BM_SoldierPoses(benchmark::State& state) {
     const int soldiers = static_cast<int>(state.range(0));
     Field field(soldiers);
-    std::vector<double> samples;
-    samples.reserve(1 << 16);
+    std::vector<double> wall, cpu;
+    wall.reserve(1 << 16);
+    cpu.reserve(1 << 16);
     int frame = 0;
     for (auto _ : state) {
         // Every soldier changes what it does every two seconds, staggered, so blends are always running.
         for (int i = frame % 120; i < soldiers; i += 120)
             field.animators[static_cast<size_t>(i)]->setInteger("AnimState", (frame / 120 + i) % 4);
-        const auto t0 = std::chrono::steady_clock::now();
-        field.runtime.frame(1.0f / 60);
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        timedFrame(field.runtime, wall, cpu);
         ++frame;
     }
-    report(state, samples, soldiers);
+    report(state, wall, cpu, soldiers);
 }
 BENCHMARK(BM_SoldierPoses)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
@@ -82,14 +101,11 @@ void BM_SettledRagdolls(benchmark::State& state) {
     Field field(soldiers);
     for (CharacterRagdollControll* r : field.ragdolls) r->drop(r->transform().position() + engine::Vec3(0, 1.3f, 0), {0, 0, 20});
     for (int i = 0; i < 60 * 8; ++i) field.runtime.frame(1.0f / 60);
-    std::vector<double> samples;
-    samples.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        field.runtime.frame(1.0f / 60);
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    report(state, samples, soldiers);
+    std::vector<double> wall, cpu;
+    wall.reserve(1 << 16);
+    cpu.reserve(1 << 16);
+    for (auto _ : state) timedFrame(field.runtime, wall, cpu);
+    report(state, wall, cpu, soldiers);
     int awake = 0;
     for (CharacterRagdollControll* r : field.ragdolls)
         for (const auto& body : r->bodies)

@@ -19,20 +19,31 @@ namespace {
 
 // The push of a soldier's rifle round on a falling body, newton-seconds.
 constexpr float kRoundPush = 30;
+// Heights above the character's origin between which a part's origin counts as a knee.
+constexpr float kKneeLow = 0.3f;
+constexpr float kKneeHigh = 0.75f;
+// A body whose hips are this high is not lying yet (unless it has lain long: on a table, say).
+constexpr float kLyingHeight = 0.6f;
+constexpr double kLongestFall = 8;
 
 }  // namespace
 
 void CharacterRagdollControll::onEnable() {
-    if (!prepared_) PrepareForPlay();
+    if (prepared_) collectBodies();
+    else PrepareForPlay();
     if (!animator) animator.reset(getComponent<engine::Animator>());
+}
+
+void CharacterRagdollControll::collectBodies() {
+    found_.clear();
+    gameObject().getComponentsInChildren(found_, true);
+    bodies.clear();
+    for (engine::Rigidbody* body : found_) bodies.emplace_back(body);
 }
 
 void CharacterRagdollControll::PrepareForPlay() {
     prepared_ = true;
-    bodies.clear();
-    std::vector<engine::Rigidbody*> found;
-    gameObject().getComponentsInChildren(found, true);
-    for (engine::Rigidbody* body : found) bodies.emplace_back(body);
+    collectBodies();
     std::vector<engine::Collider*> parts;
     gameObject().getComponentsInChildren(parts, true);
     engine::PhysicsWorld& world = engine::PhysicsWorld::of(runtime());
@@ -48,7 +59,10 @@ void CharacterRagdollControll::update() {
 }
 
 void CharacterRagdollControll::settle() {
-    if (time().timeExact() - limpSince_ < settleTime) return;
+    const double lain = time().timeExact() - limpSince_;
+    if (lain < settleTime) return;
+    const engine::Rigidbody* top = bodies.empty() ? nullptr : bodies.front().get();
+    if (top && top->transform().position().y - transform().position().y > kLyingHeight && lain < kLongestFall) return;
     for (const auto& body : bodies)
         if (const engine::Rigidbody* b = body.get(); b && glm::length(b->velocity()) > settleSpeed) return;
     for (const auto& body : bodies)
@@ -74,15 +88,35 @@ void CharacterRagdollControll::goLimp() {
     }
     ragdollState = false;
     settled_ = false;
+    collapsePending_ = true;
     limpSince_ = time().timeExact();
 }
 
 // The bodies fall under physics from the first step after the switch; the push goes in then.
 void CharacterRagdollControll::fixedUpdate() {
-    if (!pushPending_ || !limp()) return;
-    if (engine::Rigidbody* b = nearestBody(pushPoint_))
-        b->addForceAtPosition(pushImpulse_ * pushScale, pushPoint_, engine::ForceMode::Impulse);
+    if (!collapsePending_ || !limp()) return;
+    collapsePending_ = false;
+    collapse();
+    if (pushPending_)
+        if (engine::Rigidbody* b = nearestBody(pushPoint_))
+            b->addForceAtPosition(pushImpulse_ * pushScale, pushPoint_, engine::ForceMode::Impulse);
     pushPending_ = false;
+}
+
+// A body standing straight would balance on its feet: the legs give way instead, the knees
+// (the parts at knee height) going forward and the part at the top of the hierarchy (the hips) down.
+void CharacterRagdollControll::collapse() {
+    const engine::Vec3 ground = transform().position();
+    const engine::Vec3 forward = transform().forward();
+    for (const auto& body : bodies) {
+        engine::Rigidbody* b = body.get();
+        if (!b) continue;
+        const float height = b->transform().position().y - ground.y;
+        if (height > kKneeLow && height < kKneeHigh)
+            b->addForce(forward * collapseSpeed, engine::ForceMode::VelocityChange);
+    }
+    if (engine::Rigidbody* top = bodies.empty() ? nullptr : bodies.front().get())
+        top->addForce(engine::Vec3(0, -collapseSpeed, 0), engine::ForceMode::VelocityChange);
 }
 
 engine::Rigidbody* CharacterRagdollControll::nearestBody(const engine::Vec3& point) const {
@@ -133,6 +167,7 @@ STEADY_REGISTER(CharacterRagdollControll) {
         .field("pushScale", &CharacterRagdollControll::pushScale)
         .field("settleTime", &CharacterRagdollControll::settleTime)
         .field("settleSpeed", &CharacterRagdollControll::settleSpeed)
+        .field("collapseSpeed", &CharacterRagdollControll::collapseSpeed)
         .method("Death", &CharacterRagdollControll::Death)
         .method("PrepareForPlay", &CharacterRagdollControll::PrepareForPlay)
         .method("DropFromLastHit", &CharacterRagdollControll::DropFromLastHit);

@@ -16,8 +16,9 @@ class Rigidbody;
 // change happens once, in the frame after it was asked for. A character with one rigid body or
 // none never changes mode.
 //
-// Going limp, the body starts from the pose it stood in, takes the push of the hit that felled
-// it, and its parts move to the ragdoll layer, where shots and sight pass through them.
+// Going limp, the body starts from the pose it stood in, its legs give way, it takes the push
+// of the hit that felled it, and its parts move to the ragdoll layer, where shots and sight pass
+// through them. Lying still, it is put to sleep.
 class CharacterRagdollControll : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::Rigidbody>> bodies;
@@ -29,6 +30,7 @@ public:
     // (metres per second) is put to sleep: joints and ground otherwise keep a limb trembling.
     float settleTime = 2.5f;
     float settleSpeed = 0.35f;
+    float collapseSpeed = 1.2f;  // metres per second the knees give way with as the body goes limp
 
     // The player shot the character: the level fails, the body drops.
     void Death();
@@ -52,15 +54,19 @@ protected:
     void fixedUpdate() override;
 
 private:
+    void collectBodies();
     void goAnimated();
     void goLimp();
     void settle();
+    void collapse();
     engine::Rigidbody* nearestBody(const engine::Vec3& point) const;
 
+    std::vector<engine::Rigidbody*> found_;  // kept, so enabling again allocates nothing
     bool prepared_ = false;
     bool settled_ = false;
     double limpSince_ = 0;
     engine::Vec3 pushPoint_{0};
     engine::Vec3 pushImpulse_{0};
     bool pushPending_ = false;
+    bool collapsePending_ = false;
 };

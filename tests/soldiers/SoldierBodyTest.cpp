@@ -10,7 +10,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/kit/KitLayers.h"
 #include "platform/kit/KitWeapon.h"
+#include "platform/kit/WeaponRack.h"
 #include "platform/kit/npc/DamageReceiver.h"
+#include "platform/kit/player/HitMarker.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "props/PropsFixture.h"
 #include "soldiers/AI.h"
@@ -59,8 +62,14 @@ TEST(SoldierBody, APlayersShotFellsAnEnemyAnywhereAndOnlyTheHeadIsAHeadshot) {
         PropsFixture level(WaveSetup{.targets = 2});
         level.load();
         GameObject& soldier = level.place(c.prefab, {0, 0, 8});
+        GameObject& marks = level.runtime().createObject("Marks");
+        auto& marker = level.runtime().createObject("Hit Marker").addComponent<engine::kit::HitMarker>();
+        marker.marks.reset(&marks);
+        marker.rack.reset(level.controller().player.get());
         level.start();
         ASSERT_TRUE(level.shoot(part(soldier, c.part))) << what;
+        EXPECT_TRUE(marker.showingKill()) << what;
+        EXPECT_EQ(marker.showingHeadshot(), c.headshot) << what;
         EXPECT_EQ(receiver(soldier).isDead(), !c.fails) << what;
         EXPECT_EQ(level.controller().wavesEnemy, c.fails ? 2 : 1) << what;
         EXPECT_EQ(level.controller().levelsHeadshot, c.headshot ? 1 : 0) << what;
@@ -124,7 +133,31 @@ TEST(SoldierBody, RoundsFromOtherSoldiersCountByTheirHitLocation) {
         receiver(soldier).ApplyDamageAt(part(soldier, c.part), 12, {0, 0, 1}, {0, 1, 0}, nullptr, false, false);
         EXPECT_FLOAT_EQ(receiver(soldier).hitPoints, c.left) << c.part;
         EXPECT_TRUE(log.contains("InsideApplyDamage")) << c.part;
+        EXPECT_FALSE(LevelsController::isGameOver) << c.part;
     }
+}
+
+// A character of a single rigid body has no ragdoll to drop into: shot, it fails the level and
+// stays as it stands.
+TEST(SoldierBody, ACharacterOfOneBodyNeverGoesLimp) {
+    PropsFixture level(WaveSetup{.targets = 2});
+    level.load();
+    GameObject& statue = level.runtime().createObject("Sentry");
+    statue.setActive(false);
+    statue.setLayer(engine::kit::KitWeapon::targetLayer);
+    statue.transform().setPosition({0, 1, 8});
+    statue.addComponent<engine::BoxCollider>().size = {0.5f, 1.8f, 0.4f};
+    auto& body = statue.addComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    auto& ragdoll = statue.addComponent<CharacterRagdollControll>();
+    statue.setActive(true);
+    level.start();
+    ASSERT_TRUE(level.shoot(statue));
+    EXPECT_EQ(level.gameOverText(), "You Hit the Man Avoid firing at them");
+    level.seconds(1);
+    EXPECT_TRUE(body.isKinematic);
+    EXPECT_NEAR(statue.transform().position().y, 1, 1e-4f);
+    EXPECT_FALSE(ragdoll.limp());
 }
 
 // A soldier killed by others drops too, pushed the way the round went, and only its receiver
@@ -148,7 +181,7 @@ TEST(SoldierBody, ASoldierKilledByOthersFallsTheWayTheRoundWent) {
 TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
     PropsFixture level(WaveSetup{.targets = 2});
     level.load();
-    GameObject& soldier = level.place(kEnemy, {2, 0, 9});
+    GameObject& soldier = level.place(kEnemy, {2, 0, 14});
     level.start();
     GameObject& hips = part(soldier, "");
     GameObject& head = part(soldier, "Spine/Head");
@@ -165,7 +198,7 @@ TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
     const Vec3 headAfter = head.transform().position();
     EXPECT_LT(headAfter.y, 0.5f) << "lying down";
     EXPECT_LT(hipsAfter.y, 0.5f);
-    EXPECT_LT(glm::distance(Vec3(hipsAfter.x, 0, hipsAfter.z), Vec3(2, 0, 9)), 1.5f);
+    EXPECT_LT(glm::distance(Vec3(hipsAfter.x, 0, hipsAfter.z), Vec3(2, 0, 14)), 1.5f);
     for (const auto& body : ragdoll(soldier).bodies) {
         ASSERT_TRUE(body);
         EXPECT_EQ(body->gameObject().layer(), engine::kit::kRagdollLayer);
@@ -177,8 +210,8 @@ TEST(SoldierBody, TheRagdollDropsWhereTheSoldierStoodAndSettles) {
 TEST(SoldierBody, AFallenBodyDoesNotShieldTheSoldierBehindIt) {
     PropsFixture level(WaveSetup{.targets = 3});
     level.load();
-    GameObject& front = level.place(kEnemy, {0, 0, 6});
-    GameObject& back = level.place(kEnemy, {0, 0, 9});
+    GameObject& front = level.place(kEnemy, {0, 0, 5});
+    GameObject& back = level.place(kEnemy, {0, 0, 8});
     level.start();
     const Vec3 aim = props_test::colliderCentre(part(front, "Spine"));
     ASSERT_TRUE(level.shoot(part(front, "Spine")));

@@ -32,6 +32,7 @@ void BulletScene::addJoint(CharacterJoint& joint) {
     record->joint = &joint;
     joint.setSlot(static_cast<int>(joints_.size()));
     joints_.push_back(std::move(record));
+    ++bodyEpoch_;
 }
 
 void BulletScene::removeJoint(CharacterJoint& joint) {
@@ -44,6 +45,7 @@ void BulletScene::removeJoint(CharacterJoint& joint) {
         joints_[static_cast<std::size_t>(index)]->joint->setSlot(index);
     }
     joints_.pop_back();
+    ++bodyEpoch_;
 }
 
 void BulletScene::releaseJoint(JointRecord& record) {
@@ -61,6 +63,8 @@ void BulletScene::releaseJoints(const Slot& slot) {
 }
 
 void BulletScene::updateJoints() {
+    if (jointsSeenAt_ == bodyEpoch_) return;
+    jointsSeenAt_ = bodyEpoch_;
     for (auto& record : joints_) {
         CharacterJoint& joint = *record->joint;
         const Slot* a = bodySlot(joint.getComponent<Rigidbody>());

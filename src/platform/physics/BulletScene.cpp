@@ -538,7 +538,10 @@ void BulletScene::addToBullet(Slot& slot) {
     if (slot.inBullet || !slot.object) return;
     if (!slot.isBody() && !slot.colliders.front()->shape) return;
     // Pairs are chosen by PairFilter; Bullet's own group and mask let everything through.
-    if (slot.isBody()) world_->addRigidBody(slot.body(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (slot.isBody()) {
+        world_->addRigidBody(slot.body(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        ++bodyEpoch_;
+    }
     else world_->addCollisionObject(slot.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     slot.inBullet = true;
 }
@@ -546,8 +549,11 @@ void BulletScene::addToBullet(Slot& slot) {
 void BulletScene::removeFromBullet(Slot& slot) {
     if (!slot.inBullet) return;
     wakeTouching(*slot.object);
-    if (slot.isBody()) releaseJoints(slot);
-    if (slot.isBody()) world_->removeRigidBody(slot.body());
+    if (slot.isBody()) {
+        releaseJoints(slot);
+        world_->removeRigidBody(slot.body());
+        ++bodyEpoch_;
+    }
     else world_->removeCollisionObject(slot.object.get());
     slot.inBullet = false;
 }

@@ -127,6 +127,10 @@ private:
     PairFilter filter_;
 
     std::vector<std::unique_ptr<JointRecord>> joints_;
+    // Bumped whenever a body enters or leaves Bullet (a change between kinematic and dynamic
+    // does both) or a joint comes or goes: the joints are looked at only then.
+    std::uint64_t bodyEpoch_ = 0;
+    std::uint64_t jointsSeenAt_ = ~std::uint64_t{0};
     std::vector<std::unique_ptr<ColliderRecord>> records_;
     std::vector<std::unique_ptr<Slot>> slots_;
     // Slots and records out of use, kept (with their lists' capacity) for the next collider, so
