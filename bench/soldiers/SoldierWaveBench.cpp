@@ -1,7 +1,9 @@
 // A wave of soldiers fighting in the shipped gameplay scene, headless as the game runs it: the
 // free-time level started, then 50 and then 200 soldiers of two sides brought in at once over
 // the open ground (prepared while the level loads, as a level prepares its waves), fighting
-// with hit points no round uses up, the player among them. Reports the simulated frame's
+// with hit points no round uses up, the player among them. Once as bare soldiers (a capsule,
+// the behaviour, agent, gun and receiver: the thinking alone) and once as the shipped riflemen
+// with their animated bodies. Reports the simulated frame's
 // median and 99th percentile for each wave, the cost of one soldier more (the slope between
 // the two waves) and the heap allocations per frame once the fight is under way. Frame times
 // are given as wall time and as this thread's processor time, which a busy machine's preemption
@@ -21,9 +23,10 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/npc/DamageReceiver.h"
 #include "platform/kit/npc/NpcGun.h"
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -72,7 +75,7 @@ double percentile(std::vector<double> values, double p) {
 }
 
 // The free-time level of the shipped scene, started, with `count` soldiers fighting in it.
-Figures playWave(int count) {
+Figures playWave(int count, bool bodies) {
     ScopedPrefs prefs;
     Runtime runtime;
     installScenes(runtime, STEADY_BENCH_DATA);
@@ -87,6 +90,9 @@ Figures playWave(int count) {
     if (auto* vitals = runtime.findObjectOfType<kit::PlayerVitals>()) vitals->hitPoints = 1e9f;
 
     NavMesh& mesh = NavMesh::of(runtime);
+    const AssetRef<Prefab> enemy = loadPrefab(runtime, "soldiers/enemy_rifleman");
+    const AssetRef<Prefab> friendly = loadPrefab(runtime, "soldiers/friendly_rifleman");
+    if (bodies && (!enemy || !friendly)) throw std::runtime_error("no rifleman prefabs");
     GameObject& wave = runtime.createObject("Bench Wave");
     wave.setActive(false);
     std::vector<AI*> soldiers;
@@ -100,21 +106,33 @@ Figures playWave(int count) {
                 break;
             }
         }
-        GameObject& o = runtime.createObject("Soldier " + std::to_string(i), &wave.transform());
-        o.setLayer(13);
-        o.transform().setPositionAndRotation(p, eulerDegrees({0, random.range(0.0f, 360.0f), 0}));
-        auto& body = o.addComponent<CapsuleCollider>();
-        body.center = {0, 0.9f, 0};
-        body.height = 1.8f;
-        body.radius = 0.3f;
-        o.addComponent<NavMeshAgent>().radius = 0.35f;
-        AI& ai = o.addComponent<AI>();
-        ai.factionNum = 1 + i % 2;
-        ai.eyeHeight = 1.6f;
-        o.addComponent<kit::DamageReceiver>().hitPoints = 1e9f;
-        o.addComponent<kit::NpcGun>();
+        const Quat facing = eulerDegrees({0, random.range(0.0f, 360.0f), 0});
+        GameObject* made = nullptr;
+        if (bodies) {
+            made = &runtime.instantiate((i % 2 ? enemy : friendly)->root(), &wave.transform());
+            made->transform().setPositionAndRotation(p, facing);
+            made->getComponent<kit::DamageReceiver>()->hitPoints = 1e9f;
+            std::vector<Animator*> animators;
+            made->getComponentsInChildren(animators, true);
+            for (Animator* animator : animators) animator->PrepareForPlay();
+        } else {
+            made = &runtime.createObject("Soldier " + std::to_string(i), &wave.transform());
+            made->setLayer(13);
+            made->transform().setPositionAndRotation(p, facing);
+            auto& body = made->addComponent<CapsuleCollider>();
+            body.center = {0, 0.9f, 0};
+            body.height = 1.8f;
+            body.radius = 0.3f;
+            made->addComponent<NavMeshAgent>().radius = 0.35f;
+            AI& bare = made->addComponent<AI>();
+            bare.factionNum = 1 + i % 2;
+            bare.eyeHeight = 1.6f;
+            made->addComponent<kit::DamageReceiver>().hitPoints = 1e9f;
+            made->addComponent<kit::NpcGun>();
+        }
+        AI& ai = *made->getComponent<AI>();
         ai.PrepareForPlay();
-        o.getComponent<kit::NpcGun>()->PrepareForPlay();
+        made->getComponent<kit::NpcGun>()->PrepareForPlay();
         soldiers.push_back(&ai);
     }
     wave.setActive(true);
@@ -145,9 +163,10 @@ Figures playWave(int count) {
 
 void BM_SoldierWaveFrame(benchmark::State& state) {
     Log::setEnabled(false);
+    const bool bodies = state.range(0) != 0;
     for (auto _ : state) {
-        const Figures small = playWave(50);
-        const Figures large = playWave(200);
+        const Figures small = playWave(50, bodies);
+        const Figures large = playWave(200, bodies);
         state.SetIterationTime(large.p99 * 1e-3);
         state.counters["p50_ms_50"] = small.p50;
         state.counters["p99_ms_50"] = small.p99;
@@ -168,6 +187,6 @@ void BM_SoldierWaveFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SoldierWaveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SoldierWaveFrame)->ArgName("bodies")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 
 #include "SoldierField.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "platform/kit/npc/NpcSpawnPoint.h"
 
 namespace {
@@ -212,6 +214,23 @@ TEST(SoldierBehaviour, AWaveOfTwentyThinksAFewAtATimeEveryThirdOfASecond) {
     }
     EXPECT_LE(busiest, 2);
     EXPECT_NEAR(total, 20 * 10, 20) << "each thinks every 0.3 s";
+}
+
+TEST(SoldierBehaviour, ASoldierWithNoMeshUnderItSaysSoAndStaysIdle) {
+    engine::LogCapture log;
+    SoldierField f;
+    f.p.begin();  // no mesh baked
+    AI& ai = f.place(f.soldier("Lost", 2, {0, 0, 10}, 180));
+    f.p.seconds(2);
+    int said = 0;
+    for (const auto& line : log.lines())
+        said += line.text ==
+                "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC closer to "
+                "navmesh.";
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(ai.mode(), AI::Mode::Idle);
+    EXPECT_EQ(f.p.runtime.routines().runningCount(ai), 0);
+    EXPECT_EQ(ai.target.get(), nullptr);
 }
 
 }  // namespace

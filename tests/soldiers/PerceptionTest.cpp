@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "platform/kit/player/PlayerRig.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "soldiers/AI.h"
@@ -37,6 +38,7 @@ struct Field {
         ai.targetEyeHeight = 0.25f * p.motor->capsuleHeight();
     }
 
+    engine::LogCapture quiet;  // these soldiers have no agent, so no mesh: each says so
     kit_test::PlayerRig p;
 };
 
