@@ -36,3 +36,11 @@ function(steady_test name)
         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
         PROPERTIES ENVIRONMENT "STEADY_DATA=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
 endfunction()
+
+# The game's executable records as needed only the shared libraries it calls (Debian's compiler
+# does so by default, others record every library named), so a start maps no more than it uses:
+# each library loaded at start also slows every symbol lookup of the GL driver loaded after it.
+# tests/platform/app/StartupLibraries.cmake checks the result.
+function(steady_game_link_options target)
+    target_link_options(${target} PRIVATE LINKER:--as-needed)
+endfunction()

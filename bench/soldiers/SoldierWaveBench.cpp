@@ -23,7 +23,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/npc/DamageReceiver.h"
 #include "platform/kit/npc/NpcGun.h"
 #include "platform/anim/Animator.h"

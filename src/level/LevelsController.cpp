@@ -13,7 +13,7 @@
 #include "level/Level.h"
 #include "level/UIController.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/prefs/Prefs.h"
 

@@ -16,7 +16,7 @@
 #include "level/Level.h"
 #include "level/LevelsController.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -109,9 +109,16 @@ void UIController::update() { refreshHud(); }
 void UIController::refreshHud() {
     LevelsController* controller = _levelController.get();
     if (!controller) return;
-    show(hudWaveText, ShortText().add(std::int64_t{controller->levelsWave} + 1).view());
-    show(hudEnemyText, ShortText().add(controller->wavesEnemy).view());
-    show(throwingBottles, ShortText().add(controller->throwerBottles).view());
+    // Once the last wave is cleared the wave index runs one past it; the HUD stays on that wave.
+    const std::int64_t waves = controller->waveCount();
+    const std::int64_t wave = std::int64_t{controller->levelsWave} + 1;
+    show(hudWaveText, ShortText().add(waves > 0 ? std::min(wave, waves) : wave).view());
+    // The counters may run below zero (a spared prop broken after the wave's count, a landing
+    // after the last); the player is shown what is left, never a negative count.
+    show(hudEnemyText, ShortText().add(std::max(controller->wavesEnemy, 0)).view());
+    // The landing that takes the allowance to zero fails the level, so the misses a player can
+    // still afford are one fewer than the allowance.
+    show(throwingBottles, ShortText().add(std::max<std::int64_t>(std::int64_t{controller->throwerBottles} - 1, 0)).view());
     if (player) show(playerHealthText, ShortText().add(truncated(player->hitPoints)).view());
     if (engine::kit::KitWeapon* weapon = playerWeapon ? playerWeapon->currentWeapon() : nullptr) {
         show(ammoText, ShortText().add(weapon->bulletsLeft).add("/").add(weapon->ammo).view());

@@ -18,7 +18,7 @@
 #include "level/UIController.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/scene_io/SceneIo.h"
 #include "platform/ui/Button.h"

@@ -215,7 +215,7 @@ TEST(ShippedGameplay, TheThrowingLevelIsWonByShootingTheBottlesInTheAir) {
     GameplayFixture& f = p.f;
     p.start();
     EXPECT_TRUE(f.shown("HUD/Bottles Panel"));
-    EXPECT_EQ(f.text("HUD/Bottles Panel/Bottles"), "3");
+    EXPECT_EQ(f.text("HUD/Bottles Panel/Bottles"), "2") << "two misses forgiven, the third landing ends the drill";
 
     std::vector<BottleThrow*> hands;
     for (const char* thrower : {"Thrower Left", "Thrower Right"})

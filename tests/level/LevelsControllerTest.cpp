@@ -8,7 +8,7 @@
 #include "level/LevelsController.h"
 #include "level/UIController.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/prefs/Prefs.h"
 

@@ -11,7 +11,7 @@
 #include "level/LevelsController.h"
 #include "level/UIController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 
 using namespace level_test;
 
@@ -215,7 +215,7 @@ TEST(Scenario, ACountUpLevelFailedContinuedCompletedAndReplayed) {
 TEST(Scenario, ABottleLevelRunsNoTimerAndFailsWhenTooManyLand) {
     Play p(2);
     GameplayFixture& f = p.f;
-    EXPECT_EQ(f.text("HUD/Bottles"), "2");
+    EXPECT_EQ(f.text("HUD/Bottles"), "1");
     f.press("HUD/StartDialog/Start");
     f.seconds(5);
     EXPECT_EQ(f.text("HUD/Time"), "0 : 0");
@@ -224,7 +224,7 @@ TEST(Scenario, ABottleLevelRunsNoTimerAndFailsWhenTooManyLand) {
     p.land("Levels/Level 2/Wave 0/Thrown 3");
     f.frames(1);
     EXPECT_EQ(f.text("HUD/Enemies"), "2");
-    EXPECT_EQ(f.text("HUD/Bottles"), "1");
+    EXPECT_EQ(f.text("HUD/Bottles"), "0") << "the next landing fails";
     EXPECT_FALSE(f.shown("HUD/GameOverDialog"));
     p.land("Levels/Level 2/Wave 0/Thrown 4");
     EXPECT_TRUE(LevelsController::isGameOver);

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "level/LevelsController.h"
 #include "level/ShippedLevel.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/npc/DamageReceiver.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "props/destruction.h"

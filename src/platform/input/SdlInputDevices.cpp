@@ -1,17 +1,20 @@
 #include "platform/input/SdlInputDevices.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputEvents.h"
+#include "platform/input/VirtualPad.h"
 
 namespace engine {
 
 SdlInputDevices::SdlInputDevices(Input& input, SDL_Window* window) : input_(input), window_(window) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         controllersStarted_ = true;
+        if (const char* pipe = std::getenv("STEADY_VIRTUAL_PAD"); pipe && *pipe) virtualPad_ = VirtualPad::open(pipe);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);
     } else {
         Log::warning(std::string("Game controllers unavailable: ") + SDL_GetError());
@@ -21,6 +24,7 @@ SdlInputDevices::SdlInputDevices(Input& input, SDL_Window* window) : input_(inpu
 
 SdlInputDevices::~SdlInputDevices() {
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    virtualPad_.reset();
     if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (appliedLock_ > 0) {
         SDL_SetRelativeMouseMode(SDL_FALSE);

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 
 namespace {

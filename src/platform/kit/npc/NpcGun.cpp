@@ -6,7 +6,7 @@
 #include "engine/Registration.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/npc/DamageReceiver.h"
 #include "platform/kit/npc/NpcSoldier.h"
 #include "platform/physics/Collider.h"

@@ -6,7 +6,7 @@
 #include "engine/Registration.h"
 #include "engine/Time.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/player/PlayerMotor.h"
 #include "platform/ui/RectTransform.h"

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Registration.h"
 #include "engine/Time.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine::kit {

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "platform/kit/KitWeapon.h"
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/player/InputState.h"
 #include "platform/kit/player/LookSmoother.h"

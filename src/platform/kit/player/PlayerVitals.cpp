@@ -1,4 +1,4 @@
-#include "platform/kit/PlayerVitals.h"
+#include "platform/kit/player/PlayerVitals.h"
 
 #include <algorithm>
 #include <cmath>
