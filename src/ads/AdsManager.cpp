@@ -1,17 +1,19 @@
 #include "ads/AdsManager.h"
 
-#include "ads/MainThreadHandleWork.h"
-#include "ads/RewardOnce.h"
+#include <cmath>
+
 #include "core/Constants.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "platform/ads_sdk/AdsSdk.h"
-#include "platform/ads_sdk/FullScreenAd.h"
+#include "platform/ads_sdk/BannerView.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
+#include "platform/app/Window.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -19,6 +21,22 @@
 engine::Ref<AdsManager> AdsManager::instance;
 std::string AdsManager::rewardType;
 int AdsManager::rewardAmount = 0;
+
+namespace {
+
+constexpr std::string_view ageKey = "PlayerAge";
+constexpr std::string_view consentKey = "isConsentYes";
+constexpr int defaultAge = 16;
+constexpr int consentAge = 16;  // below it, no consent question
+constexpr int childAge = 13;    // below it, requests are child-directed
+constexpr int resumesPerAppOpenAd = 3;
+
+bool inSplash(const engine::Scene& scene) { return scene.buildIndex() == static_cast<int>(Constants::Scene::Splash); }
+
+}  // namespace
+
+AdsManager::AdsManager() = default;
+AdsManager::~AdsManager() = default;
 
 AdsManager* AdsManager::Instance(const engine::Runtime& runtime) {
     if (AdsManager* cached = instance.get(); cached && &cached->runtime() == &runtime) return cached;
@@ -30,21 +48,6 @@ void AdsManager::LogEvent(const std::string& Information) {
     if (auto* analytics = runtime().services().find<engine::Analytics>()) analytics->logEvent(Information);
     engine::Log::info("----------------------------Log:" + Information);
 }
-
-void AdsManager::ShowAds(bool) {
-    // Nothing can be loaded yet, so this is always the miss path.
-    LogEvent("Add_Miss_Interstitial");
-}
-
-namespace {
-
-constexpr std::string_view ageKey = "PlayerAge";
-constexpr std::string_view consentKey = "isConsentYes";
-constexpr int defaultAge = 16;
-constexpr int consentAge = 16;  // below it, no consent question
-constexpr int childAge = 13;    // below it, requests are child-directed
-
-}  // namespace
 
 int AdsManager::PlayerAge() { return engine::Prefs::store().getInt(ageKey, defaultAge); }
 void AdsManager::PlayerAge(int age) { engine::Prefs::store().setInt(ageKey, age); }
@@ -66,7 +69,7 @@ AdsManager* keptManager(engine::Runtime& runtime) {
 // kept one to move on to the next scene (its SDK is already started). Without a kept manager
 // (the game started in a later scene) a scene's copy is a face for that scene's ad requests.
 void AdsManager::awake() {
-    const bool splash = gameObject().scene().buildIndex() == static_cast<int>(Constants::Scene::Splash);
+    const bool splash = inSplash(gameObject().scene());
     if (AdsManager* kept = keptManager(runtime()); kept && kept != this) {
         instance.reset(kept);
         setEnabled(false);
@@ -77,13 +80,25 @@ void AdsManager::awake() {
     if (splash) StartUp();
 }
 
+void AdsManager::onDestroy() {
+    if (sceneListener_) scenes().removeActiveSceneChanged(sceneListener_);
+    sceneListener_ = 0;
+    bannerView_.reset();
+    if (instance.get() == this) instance.reset();
+}
+
 void AdsManager::StartUp() {
+    instance.reset(this);
     engine::Log::setEnabled(showLogs);
     runtime().dontDestroyOnLoad(gameObject());
     runtime().setTimeScale(1);
     if (auto* ads = sdk()) ads->setAppPauseOnBackground(true);
     if (auto* app = runtime().services().find<engine::Application>()) app->setScreenSleepAllowed(false);
+    if (!sceneListener_)
+        sceneListener_ = scenes().onActiveSceneChanged([this](engine::Scene& next) { onSceneChanged(next); });
     if (PrivacyPolicyLink.empty()) engine::Log::error("-------------------------Ad Privacy policy from sheet");
+    // The one request made before the player has answered: a plain one, with no partner settings.
+    LoadOpenAppAd(true);
     InitAdsManager();
 }
 
@@ -160,6 +175,7 @@ void AdsManager::InitAdSdk() {
             engine::Log::info("Initialization complete");
             manager->RequestAndLoadRewardedAd();
             manager->RequestAndLoadRewardedInterstitialAd();
+            manager->ShowBanner();
             manager->RequestAndLoadInterstitialAd();
         });
     });
@@ -185,56 +201,85 @@ engine::ads::AdRequest AdsManager::CreateAdRequest() {
 
 engine::ads::AdsSdk* AdsManager::sdk() const { return runtime().services().find<engine::ads::AdsSdk>(); }
 
-void AdsManager::RequestAndLoadInterstitialAd() {}
-void AdsManager::RequestAndLoadRewardedInterstitialAd() {}
-
-void AdsManager::RequestAndLoadRewardedAd() {
-    engine::ads::AdsSdk* ads = sdk();
-    if (!ads) return;
-    if (auto old = rewardedAd_->exchange(nullptr)) old->destroy();
-    const std::string unit = RewardedVideoID.empty() ? engine::ads::TestUnits::rewarded : RewardedVideoID;
-    // The callback and the ad's events run on the SDK's thread: they log, store the ad, and hand
-    // everything else to the main loop. The promised reward is read there, not here.
-    engine::ads::RewardedAd::load(*ads, unit, {}, [slot = rewardedAd_, ads](std::shared_ptr<engine::ads::RewardedAd> ad,
-                                                                          const engine::ads::AdError* error) {
-        if (!ad) {
-            engine::Log::error("Rewarded ad failed to load an ad with error : " + (error ? error->message : ""));
-            return;
-        }
-        engine::ads::FullScreenEvents events;
-        events.OnAdFullScreenContentClosed = [] {
-            MainThreadHandleWork::RequestAndLoadSdkRewardedAd();
-            engine::Log::info("Rewarded ad full screen content closed.");
-        };
-        events.OnAdFullScreenContentFailed = [ads](const engine::ads::AdError& failure) {
-            engine::Log::error("Rewarded ad failed to open full screen content with error : " + failure.message);
-            MainThreadHandleWork::RequestAndLoadSdkRewardedAd();
-            ads->executeOnMainThread(
-                [] { MainThreadHandleWork::RewardedShowFailed(AdsManager::rewardType, AdsManager::rewardAmount, false); });
-        };
-        ad->setEvents(std::move(events));
-        slot->store(std::move(ad));
+void AdsManager::onMainLoop(engine::ads::AdsSdk& ads, engine::Runtime& world, void (*step)(AdsManager&)) {
+    ads.executeOnMainThread([&world, step] {
+        if (AdsManager* manager = AdsManager::Instance(world)) step(*manager);
     });
 }
 
-bool AdsManager::ShowRewardedAd(const std::string& _rewardType, int _reward) {
-    rewardType = _rewardType;
-    rewardAmount = _reward;
-    if (auto ad = rewardedAd_->load(); ad && ad->canShowAd()) {
-        showingAd = true;
-        ad->show(RewardOnce::handler(rewardType, rewardAmount));
-        return true;
+// Banner sizes are in density-independent pixels. A desktop window has no density, so it counts
+// as a landscape phone of that shape, 360 of them high.
+int AdsManager::screenWidthDp() const {
+    constexpr double landscapeHeightDp = 360;
+    const auto* window = runtime().services().find<engine::Window>();
+    const engine::Window::Settings standard;
+    const double width = window && window->size().height > 0 ? window->size().width : standard.width;
+    const double height = window && window->size().height > 0 ? window->size().height : standard.height;
+    return static_cast<int>(std::lround(landscapeHeightDp * width / height));
+}
+
+void AdsManager::ShowBanner() { RequestBannerAd(); }
+
+void AdsManager::RequestBannerAd() {
+    engine::Log::info("banner normal load request called  " + BannerID);
+    engine::ads::AdsSdk* ads = sdk();
+    if (!ads) return;
+    const std::string unit = BannerID.empty() ? engine::ads::TestUnits::banner : BannerID;
+    bannerView_.reset();
+    bannerAdSize = engine::ads::AdSize::landscapeAnchoredAdaptive(screenWidthDp());
+    bannerView_ = std::make_unique<engine::ads::BannerView>(*ads, unit, bannerAdSize, bannerPosition);
+    engine::ads::BannerView::Events events;
+    events.OnBannerAdLoaded = [showing = bannerShowing_] {
+        showing->store(true);
+        engine::Log::info("Banner view loaded an ad.");
+    };
+    events.OnBannerAdLoadFailed = [showing = bannerShowing_](const engine::ads::AdError& error) {
+        showing->store(false);
+        engine::Log::error("Banner view failed to load an ad with error : " + error.message);
+    };
+    events.OnAdFullScreenContentOpened = [] { engine::Log::info("Banner view full screen content opened."); };
+    events.OnAdFullScreenContentClosed = [showing = bannerShowing_] {
+        showing->store(false);
+        engine::Log::info("Banner view full screen content closed.");
+    };
+    bannerView_->setEvents(std::move(events));
+    bannerView_->loadAd(CreateAdRequest());
+}
+
+void AdsManager::HideBanner() { bannerView_.reset(); }
+void AdsManager::HideBanner_Simple() { bannerView_.reset(); }
+
+// A banner that failed (or is still loading) is asked for again here, and only here.
+void AdsManager::onSceneChanged(engine::Scene& next) {
+    if (IsBannerAdShowing() || inSplash(next)) return;
+    engine::Log::info("Loading_Banner_On_Scene_Load");
+    RequestBannerAd();
+}
+
+// Every third return to the foreground that the game did not cause itself brings an app-open ad.
+void AdsManager::onApplicationPause(bool paused) {
+    if (paused || inSplash(scenes().activeScene())) return;
+    if (!showingAd) {
+        ++adcounter;
+        engine::Log::info("App resumed, counted " + std::to_string(adcounter));
+        if (adcounter >= resumesPerAppOpenAd) {
+            adcounter = 0;
+            ShowOpenApp(0, true);
+        }
     }
-    RequestAndLoadRewardedAd();
-    RequestAndLoadRewardedInterstitialAd();
-    LogEvent("Add_Miss_Rewarded");
-    return false;
+    showingAd = false;
 }
 
 STEADY_REGISTER(AdsManager) {
     r.field("showLogs", &AdsManager::showLogs)
         .field("BannerID", &AdsManager::BannerID)
+        .field("InterstitialID", &AdsManager::InterstitialID)
         .field("RewardedVideoID", &AdsManager::RewardedVideoID)
+        .field("RewardedInterID", &AdsManager::RewardedInterID)
+        .field("useRewardedInter", &AdsManager::useRewardedInter)
+        .field("AppOpenAdID", &AdsManager::AppOpenAdID)
+        .field("UseAppOpenAd", &AdsManager::UseAppOpenAd)
+        .field("bannerPosition", &AdsManager::bannerPosition)
         .field("PrivacyPolicyLink", &AdsManager::PrivacyPolicyLink)
         .field("AgeValue", &AdsManager::AgeValue)
         .field("AgeSlider", &AdsManager::AgeSlider)
@@ -248,5 +293,10 @@ STEADY_REGISTER(AdsManager) {
         .method("AwakeAdsmanager", &AdsManager::AwakeAdsmanager)
         .method("DeleyedForNextScane", &AdsManager::DeleyedForNextScane)
         .method("LogEvent", &AdsManager::LogEvent)
-        .method("ShowAds", &AdsManager::ShowAds);
+        .method("ShowBanner", &AdsManager::ShowBanner)
+        .method("HideBanner", &AdsManager::HideBanner)
+        .method("HideBanner_Simple", &AdsManager::HideBanner_Simple)
+        .method("ShowAds", &AdsManager::ShowAds)
+        .method("ShowRewardedInterstitialAd", &AdsManager::ShowRewardedInterstitialAd)
+        .method("LoadOpenAppAd", &AdsManager::LoadOpenAppAd);
 }

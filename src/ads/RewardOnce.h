@@ -11,5 +11,7 @@
 // reward arrive does not matter.
 class RewardOnce {
 public:
-    static std::function<void(const engine::ads::Reward&)> handler(std::string rewardType, int rewardAmount);
+    // `what` names the format in the log line ("Rewarded ad granted a reward: 10 Reward").
+    static std::function<void(const engine::ads::Reward&)> handler(std::string rewardType, int rewardAmount,
+                                                                   std::string what = "Rewarded ad");
 };

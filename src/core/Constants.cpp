@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 
+#include "core/MessagePopups.h"
 #include "core/PrefsManager.h"
 #include "core/SaturatingAdd.h"
 #include "engine/Behaviour.h"
@@ -125,9 +126,11 @@ void Constants::RewardedAd(engine::Runtime& runtime, std::string rewardType, int
 
 void Constants::RewardedAdFailedShow(engine::Runtime& runtime, std::string rewardType, [[maybe_unused]] int reward,
                                      bool UserClosedAd) {
-    if (rewardType == "cash")
-        engine::Log::warning(std::string("Oops: ") +
-                             (UserClosedAd ? "Watch complete Ad To Get Reward" : "Ads Not Avaiable Try Agiain Later"));
+    if (rewardType == "cash") {
+        const std::string text = UserClosedAd ? "Watch complete Ad To Get Reward" : "Ads Not Avaiable Try Agiain Later";
+        engine::Log::warning("Oops: " + text);
+        if (MessagePopups* popups = MessagePopups::of(runtime)) popups->ShowPopup("popup", "Oops", text, false);
+    }
     runtime.setTimeScale(1);
 }
 

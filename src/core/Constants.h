@@ -104,7 +104,7 @@ public:
 
     // Main loop only (the ad events reach them through MainThreadHandleWork). A "cash" reward is
     // credited and closes the main menu's free-cash dialog; every reward, credited or not, puts
-    // the time scale back to 1.
+    // the time scale back to 1. A "cash" failure shows the "Oops" popup when the scenes have one.
     static void RewardedAd(engine::Runtime& runtime, std::string rewardType, int reward);
     static void RewardedAdFailedShow(engine::Runtime& runtime, std::string rewardType, int reward, bool UserClosedAd);
 };

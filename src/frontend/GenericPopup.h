@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MessagePopups.h"
 #include "engine/Behaviour.h"
 #include "engine/FieldCodec.h"
 #include "engine/Object.h"
@@ -14,7 +15,7 @@ class Text;
 
 // Named message popups that any scene may ask for (the ad manager's errors among them). The
 // first one created serves every scene.
-class GenericPopup : public engine::Behaviour {
+class GenericPopup : public engine::Behaviour, public MessagePopups {
 public:
     struct Popup {
         std::string popupName = "null";
@@ -33,7 +34,7 @@ public:
     // Shows the first popup named `name` with these texts; with `DisablePopup` it closes itself
     // after 3 seconds. False, with an error line, when there is no such popup.
     bool ShowPopup(const std::string& name, const std::string& heading, const std::string& description,
-                   bool DisablePopup);
+                   bool DisablePopup) override;
     // Hides the object at `path` under this one.
     void BtnOkClick(const std::string& path);
 

@@ -23,7 +23,7 @@ struct AdTestScene : ::testing::Test {
         game.installAds({});
         AdsManager::PlayerAcceptConcent(1);
         game.start("Splash");
-        game.seconds(3.5f);
+        game.seconds(7);  // past the splash and the app-open ad it shows when that has loaded
         game.runtime().scenes().loadScene("AdTest");
         game.frames(3);
     }

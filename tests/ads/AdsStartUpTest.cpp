@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "AdsWorld.h"
 #include "ads/MainThreadHandleWork.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -54,7 +55,12 @@ TEST_F(StartUp, UnansweredTheGateIsShownAndTheSdkWaitsForTheAnswer) {
     runtime.advanceSeconds(5);
     sdk->thread().runAll();
     EXPECT_FALSE(sdk->initialized());
-    EXPECT_TRUE(sdk->loads().empty()) << "no ad request before the answer";
+    // The app-open load is the one request made before the answer, and a plain one.
+    const auto loads = sdk->loads();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].format, AdFormat::AppOpen);
+    EXPECT_TRUE(loads[0].request.extras.empty());
+    EXPECT_TRUE(loads[0].partnerConsent.empty()) << "no partner has been told anything yet";
     EXPECT_TRUE(log.contains("-------------------------Ad Privacy policy from sheet"));
 }
 
@@ -121,6 +127,84 @@ TEST_F(StartUp, TheAgeLabelSaysEighteenPlusFromNineteen) {
         slider->setValue(age);
         ads->OnAgeChange();
         EXPECT_EQ(label->text, text);
+    }
+}
+
+// With the answer known the splash scene asks for the app-open ad first, then starts the SDK,
+// whose completion asks for the rest in this order, and moves on to the menu after its delay.
+TEST(StartUpOrder, AKnownAnswerLoadsTheAppOpenAdFirstThenTheSdksFirstAdsThenTheMenu) {
+    ads_test::AdsWorld w;
+    w.start();
+    EXPECT_FALSE(w.consentPopup->activeSelf());
+    w.play(1.2f);
+    std::vector<AdFormat> formats;
+    for (const auto& load : w.sdk->loads()) formats.push_back(load.format);
+    EXPECT_EQ(formats, (std::vector<AdFormat>{AdFormat::AppOpen, AdFormat::Rewarded, AdFormat::RewardedInterstitial,
+                                              AdFormat::Banner, AdFormat::Interstitial}));
+    EXPECT_EQ(w.events().front(), "Splash_Scene");
+    EXPECT_EQ(w.runtime.scenes().activeScene().name(), "Splash");
+    w.play(2);
+    EXPECT_EQ(w.runtime.scenes().activeScene().name(), "Main");
+    EXPECT_EQ(AdsManager::Instance(w.runtime), w.ads) << "the splash scene's manager lives on";
+}
+
+// The gate with the ages that matter, then a session's worth of every request: the answer
+// shapes the configuration and the partners' consent, and the age itself goes nowhere.
+TEST(StartUpOrder, TheGateForAges12_15_16_40AndTheAgeNeverLeavesTheGame) {
+    struct Case {
+        int age;
+        bool asked;
+        int consent;
+        ChildDirectedTag tag;
+        const char* restricted;
+    };
+    for (const Case& c : {Case{12, false, 0, ChildDirectedTag::True, "true"},
+                          Case{15, false, 0, ChildDirectedTag::False, "false"},
+                          Case{16, true, 1, ChildDirectedTag::False, "false"},
+                          Case{40, true, 1, ChildDirectedTag::False, "false"}}) {
+        ads_test::AdsWorld::Options o;
+        o.consent = -1;
+        o.age = -1;
+        ads_test::AdsWorld w(o);
+        w.start();
+        ASSERT_TRUE(w.consentPopup->activeSelf()) << c.age;
+        w.play(4);
+        EXPECT_EQ(w.runtime.scenes().activeScene().name(), "Splash") << "the splash waits for the player";
+        w.consentPopup->setActive(false);
+        w.ageSlider->setValue(static_cast<float>(c.age));
+        w.ads->OnAgeChange();
+        w.ads->CheckAge();
+        EXPECT_EQ(w.consentPopup->activeSelf(), c.asked) << c.age;
+        if (c.asked) w.ads->SetConsent(true);
+        EXPECT_EQ(AdsManager::PlayerAcceptConcent(), c.consent) << c.age;
+        w.play(2);
+        EXPECT_EQ(w.runtime.scenes().activeScene().name(), "Main") << c.age;
+        EXPECT_EQ(w.sdk->requestConfiguration().tagForChildDirectedTreatment, c.tag) << c.age;
+
+        // Every format once more, shown and reloaded.
+        w.ads->ShowAds(false);
+        w.play(7);
+        w.ads->ShowRewardedAd("cash", 250);
+        w.play(7);
+        w.ads->ShowOpenApp(0, true);
+        w.play(7);
+        w.loadScene("Gameplay");
+        const auto loads = w.sdk->loads();
+        ASSERT_GE(loads.size(), 8u) << c.age;
+        const std::string age = std::to_string(c.age);
+        for (const auto& load : loads) {
+            for (const auto& [key, value] : load.request.extras) {
+                EXPECT_EQ(key.find("age"), std::string::npos) << key;
+                EXPECT_EQ(value.find(age), std::string::npos) << key << "=" << value;
+            }
+            for (const auto& [key, value] : load.partnerConsent) {
+                EXPECT_TRUE(value == "true" || value == "false" || value == "1YNN") << key << "=" << value;
+            }
+            if (load.format != AdFormat::AppOpen && load.partnerConsent.count("appLovin.isAgeRestrictedUser")) {
+                EXPECT_EQ(load.partnerConsent.at("appLovin.isAgeRestrictedUser"), c.restricted) << c.age;
+            }
+        }
+        for (const std::string& event : w.events()) EXPECT_EQ(event.find(age), std::string::npos) << event;
     }
 }
 

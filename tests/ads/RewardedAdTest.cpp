@@ -85,8 +85,10 @@ TEST_F(RewardedFixture, AnAdClosedEarlyCreditsNothing) {
 TEST_F(RewardedFixture, WithNoAdReadyTheMissIsRecordedAndNewAdsAreAskedFor) {
     EXPECT_FALSE(ads->ShowRewardedAd("cash", 250));
     EXPECT_TRUE(log.contains("Log:Add_Miss_Rewarded"));
-    ASSERT_EQ(sdk->loads().size(), 1u);
-    EXPECT_EQ(sdk->loads()[0].unit, TestUnits::rewarded) << "an empty unit takes the SDK's test unit";
+    const auto loads = sdk->loads();
+    ASSERT_EQ(loads.size(), 2u) << "both rewarded formats";
+    EXPECT_EQ(loads[0].unit, TestUnits::rewarded) << "an empty unit takes the SDK's test unit";
+    EXPECT_EQ(loads[1].format, AdFormat::RewardedInterstitial);
     EXPECT_FALSE(ads->showingAd);
 }
 

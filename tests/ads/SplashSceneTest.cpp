@@ -56,7 +56,8 @@ TEST_F(SplashScene, AFirstRunWaitsAtTheGateAndGoesOnASecondAfterTheAnswer) {
         ASSERT_TRUE(run.shown(ageQuestion));
         run.seconds(10);
         EXPECT_EQ(run.activeSceneName(), "Splash") << "the splash waits for the player";
-        EXPECT_TRUE(run.ads()->loads().empty()) << "nothing is asked of the ad network before the answer";
+        for (const auto& load : run.ads()->loads())
+            EXPECT_EQ(load.format, engine::ads::AdFormat::AppOpen) << "only the app-open ad before the answer";
 
         if (c.sliderAt >= 0) run.tap(ageSlider, {c.sliderAt, 0.5f});
         EXPECT_EQ(run.text("Canvas/Consent Popup/Age Question/Panel/Age"), c.ageLabel);

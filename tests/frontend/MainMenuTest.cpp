@@ -307,6 +307,10 @@ TEST(MainMenu, DialogsOpenAndCloseWithoutAnAdToShow) {
     f.tap("Canvas/Free Cash Dialog/Panel/Yes");
     EXPECT_TRUE(f.shown("Canvas/Free Cash Dialog")) << "no video is ready; the offer stays open";
     EXPECT_EQ(PrefsManager::getTotalCash(), 5000);
+    ASSERT_TRUE(f.shown("Popups/Popup")) << "the ad manager says why";
+    EXPECT_EQ(f.text("Popups/Popup/Panel/Title"), "NETWORK ERROR");
+    f.tap("Popups/Popup/Panel/Ok");
+    EXPECT_FALSE(f.shown("Popups/Popup"));
     f.tap("Canvas/Free Cash Dialog/Panel/No");
     EXPECT_FALSE(f.shown("Canvas/Free Cash Dialog"));
 

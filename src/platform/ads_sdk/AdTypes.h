@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+
+#include "engine/FieldCodec.h"
 
 namespace engine::ads {
 
@@ -43,12 +46,14 @@ struct Reward {
 };
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+// For scene data: "Top", "Bottom", ...
+std::span<const EnumName<AdPosition>> enumNames(AdPosition);
 
 struct AdSize {
     int width = 320;   // density-independent pixels
     int height = 50;
     bool adaptive = false;
-    // An anchored adaptive banner for the landscape screen of that width.
+    // An anchored adaptive banner for the landscape screen of that width (in these pixels).
     static AdSize landscapeAnchoredAdaptive(int screenWidth);
 };
 

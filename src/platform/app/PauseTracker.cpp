@@ -9,8 +9,6 @@ std::optional<bool> PauseTracker::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: visible_ = false; break;
                 case SDL_WINDOWEVENT_RESTORED:

@@ -5,17 +5,18 @@ union SDL_Event;
 
 namespace engine::app {
 
-// Folds the window's focus and minimise notices and the system's background notices into one
-// paused state, so a minimise that also takes the focus away pauses the game once, and the game
-// resumes only when the window is back in front and focused.
+// Folds the window's minimise and hide notices and the system's background notices into one
+// paused state: the app is paused while it is out of sight, as a phone's app in the background.
+// A desktop window restored from minimised is a return to the foreground; a focus change (alt-tab
+// to another window with this one still on screen) is not, so it neither pauses the game nor
+// counts as a resume for the ads.
 class PauseTracker {
 public:
     // The new state when `event` changes it.
     std::optional<bool> handle(const SDL_Event& event);
-    bool paused() const { return !focused_ || !visible_ || !foreground_; }
+    bool paused() const { return !visible_ || !foreground_; }
 
 private:
-    bool focused_ = true;
     bool visible_ = true;
     bool foreground_ = true;
 };

@@ -292,6 +292,41 @@ TEST_F(AppTest, WindowedFramesClearBeforeModulesDrawAndPauseOncePerChangeSavingA
     EXPECT_EQ(log.errorCount(), 0);
 }
 
+// On the desktop a window restored from minimised is a return to the foreground (the ads count
+// those); switching to another window and back is not, with or without a window manager's
+// repeats.
+TEST_F(AppTest, AFocusChangeIsNoPauseWhileARestoreFromMinimisedIsAReturn) {
+    options.headless = false;
+    options.frames = 7;
+    std::vector<std::vector<SDL_WindowEventID>> perFrame = {
+        {SDL_WINDOWEVENT_FOCUS_LOST},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST},
+        {SDL_WINDOWEVENT_FOCUS_GAINED},
+        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST},
+        {SDL_WINDOWEVENT_RESTORED},
+        {SDL_WINDOWEVENT_FOCUS_GAINED},
+    };
+    std::vector<std::size_t> pausesAtFrame;
+    const Module events = [&](App& app) {
+        app.runtime().addHook(FramePhase::EndOfFrame, [&, frame = std::size_t{0}]() mutable {
+            pausesAtFrame.push_back(record.pauses.size());
+            if (frame < perFrame.size())
+                for (SDL_WindowEventID id : perFrame[frame]) {
+                    SDL_Event e{};
+                    e.type = SDL_WINDOWEVENT;
+                    e.window.event = static_cast<Uint8>(id);
+                    SDL_PushEvent(&e);
+                }
+            ++frame;
+        });
+    };
+    ASSERT_EQ(runApp({events}), exitSuccess);
+    EXPECT_EQ(record.pauses, (std::vector<bool>{true, false}));
+    // Read at the end of frames 1..7: nothing through the alt-tabs, the pause with the minimise
+    // (read in frame 5), the return with the restore (frame 6), nothing for the late focus.
+    EXPECT_EQ(pausesAtFrame, (std::vector<std::size_t>{0, 0, 0, 0, 1, 2, 2}));
+}
+
 TEST_F(AppTest, ClosingTheWindowQuits) {
     options.headless = false;
     options.frames = 100;
