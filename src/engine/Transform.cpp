@@ -28,7 +28,8 @@ void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eule
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    localToWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::eulerAngles() const { return toEulerDegrees(rotation()); }
@@ -59,6 +60,8 @@ const Mat4& Transform::localToWorld() const {
         Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                      glm::scale(Mat4(1), localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
+        // Kept with the matrix: deep hierarchies (a soldier's forearm) ask for it often.
+        worldRotation_ = parent_ ? glm::normalize(parent_->worldRotation_ * localRotation_) : localRotation_;
         dirty_ = false;
     }
     return world_;

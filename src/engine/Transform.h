@@ -78,6 +78,7 @@ private:
     Quat localRotation_ = quatIdentity();
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
+    mutable Quat worldRotation_ = quatIdentity();
     mutable bool dirty_ = true;
 };
 
