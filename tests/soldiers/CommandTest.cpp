@@ -20,11 +20,13 @@ engine::AssetRef<engine::AudioClip> clip(float seconds) {
     return made;
 }
 
-// The player looks at the soldier from its eyes, presses the use action and lets go.
-void pressUse(SoldierField& f, const AI& at) {
+// The player looks at the soldier from its eyes (or `offDegrees` beside it), presses the use
+// action and lets go.
+void pressUse(SoldierField& f, const AI& at, float offDegrees = 0) {
     const Vec3 eye = f.p.feet() + Vec3(0, 1.6f, 0);
     const Vec3 to = at.transform().position() - f.p.feet();
-    f.p.camera->transform().setPositionAndRotation(eye, engine::eulerDegrees({0, glm::degrees(std::atan2(to.x, to.z)), 0}));
+    const float yaw = glm::degrees(std::atan2(to.x, to.z)) + offDegrees;
+    f.p.camera->transform().setPositionAndRotation(eye, engine::eulerDegrees({0, yaw, 0}));
     f.p.input->usePress = true;
     f.p.frame();
     f.p.input->usePress = false;
@@ -61,6 +63,24 @@ TEST(SoldierCommands, AFriendlyFollowsOnUseAndStaysOnTheNext) {
     f.p.body->transform().setPosition({0, 0, -18});
     f.p.seconds(5);
     EXPECT_LT(glm::distance(f.flat(friendly), post), 0.5f) << "it keeps its new post";
+}
+
+// A crosshair just beside a soldier still reaches it; one clearly off it does not.
+TEST(SoldierCommands, UseReachesASoldierBesideTheCrosshairButNotOneLookedAway) {
+    struct Case {
+        float offDegrees;
+        bool follows;
+    };
+    for (const Case c : {Case{0, true}, Case{9, true}, Case{-9, true}, Case{30, false}}) {
+        SoldierField f;
+        f.bake();
+        AI& friendly = f.soldier("Friend", 1, {0, 0, 2}, 180);
+        friendly.followOnUse = true;
+        f.place(friendly);
+        f.p.seconds(1);
+        pressUse(f, friendly, c.offDegrees);
+        EXPECT_EQ(friendly.followPlayer, c.follows) << c.offDegrees << " degrees off";
+    }
 }
 
 TEST(SoldierCommands, AMoveOrderSendsFollowersToTheirNewPostWithOneVoice) {

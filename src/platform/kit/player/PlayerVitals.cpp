@@ -66,8 +66,12 @@ void PlayerVitals::use() {
     const GameObject* from = view.get();
     if (!from || useDistance <= 0) return;
     const Transform& eye = from->transform();
-    if (auto hit = PhysicsWorld::of(runtime()).raycast(eye.position(), eye.forward(), useDistance,
-                                                      kDefaultRaycastLayers, QueryTriggers::Ignore))
+    PhysicsWorld& world = PhysicsWorld::of(runtime());
+    auto hit = world.raycast(eye.position(), eye.forward(), useDistance, kDefaultRaycastLayers, QueryTriggers::Ignore);
+    if (!hit && useRadius > 0)
+        hit = world.sphereCast(eye.position(), useRadius, eye.forward(), useDistance, kDefaultRaycastLayers,
+                               QueryTriggers::Ignore);
+    if (hit)
         if (GameObject* target = hit->gameObject()) target->sendMessageUpwards(useMessage, {}, SendMode::DontRequireReceiver);
 }
 
@@ -86,6 +90,7 @@ STEADY_REGISTER(PlayerVitals) {
         .field("weaponObj", &PlayerVitals::weaponObj)
         .field("view", &PlayerVitals::view)
         .field("useDistance", &PlayerVitals::useDistance)
+        .field("useRadius", &PlayerVitals::useRadius)
         .method("ApplyDamage", &PlayerVitals::ApplyDamage)
         .method("HealPlayer", &PlayerVitals::HealPlayer);
 }

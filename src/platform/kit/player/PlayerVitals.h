@@ -21,7 +21,8 @@ class WeaponRack;
 // reloading and not being switched), `zoomed` is set and the rack shows the scope picture for
 // a weapon flagged for it. Use: a press sends "CommandNPC" up the hierarchy of whatever lies
 // within `useDistance` straight ahead of `view`, so a friendly soldier's body part can pass it
-// to that soldier.
+// to that soldier. Limbs are thin: when the ray meets nothing, a sphere of `useRadius` swept
+// along it finds a body the crosshair is just beside.
 class PlayerVitals : public Behaviour {
 public:
     static constexpr const char* useMessage = "CommandNPC";
@@ -34,6 +35,7 @@ public:
     ObjectRef weaponObj;  // the weapon holder
     ObjectRef view;       // where the use ray starts (the main camera)
     float useDistance = 2.5f;
+    float useRadius = 0.3f;
     bool zoomed = false;
     bool bodyRootRemoved = false;
 
