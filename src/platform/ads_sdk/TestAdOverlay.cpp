@@ -121,14 +121,22 @@ TestAdOverlay::TestAdOverlay(Runtime& runtime, AdsSdk& sdk) : runtime_(runtime),
 TestAdOverlay::~TestAdOverlay() { runtime_.removeHook(hook_); }
 
 void TestAdOverlay::refresh() {
-    if (sdk_.showingAd(showing_)) {
+    const bool showing = sdk_.showingAd(showing_);
+    if (showing) {
         if (!ad_) buildAd();
         showAd(showing_);
-        freePointer();
     } else if (ad_ && ad_->activeSelf()) {
         ad_->setActive(false);
     }
+    holdInput(showing);
     showBanners();
+}
+
+bool TestAdOverlay::back() {
+    AdsSdk::ShowingAd showing;
+    if (!sdk_.showingAd(showing)) return false;
+    if (!rewarded(showing.format) || showing.ended) sdk_.closeShowingAd();
+    return true;
 }
 
 void TestAdOverlay::buildAd() {
@@ -227,12 +235,15 @@ void TestAdOverlay::showBanners() {
     }
 }
 
-// The player needs the pointer to close the ad, even over a game that had captured it for looking.
-void TestAdOverlay::freePointer() {
-    if (auto* input = runtime_.services().find<Input>()) {
-        input->setCursorLockMode(CursorLockMode::None);
-        input->setCursorVisible(true);
-    }
+// While an ad shows the game hears no key, button or touch (the ad's own buttons are the UI's),
+// and the player needs the pointer, even over a game that had captured it for looking.
+void TestAdOverlay::holdInput(bool held) {
+    auto* input = runtime_.services().find<Input>();
+    if (!input) return;
+    if (input->blocked() != held) input->setBlocked(held);
+    if (!held) return;
+    input->setCursorLockMode(CursorLockMode::None);
+    input->setCursorVisible(true);
 }
 
 }  // namespace engine::ads

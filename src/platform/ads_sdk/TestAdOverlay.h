@@ -31,6 +31,9 @@ public:
 
     // Brings the drawing in line with what the SDK shows now.
     void refresh();
+    // The phone's Back key (Esc on the desktop) while an ad shows: it is the ad's, and closes one
+    // that offers its close. False when no ad took it.
+    bool back();
 
     // The roots of the drawing (kept across scenes), once something has been shown.
     GameObject* adRoot() const { return ad_.get(); }
@@ -46,7 +49,7 @@ private:
     void buildBanners();
     void showAd(const AdsSdk::ShowingAd& showing);
     void showBanners();
-    void freePointer();
+    void holdInput(bool held);
 
     Runtime& runtime_;
     AdsSdk& sdk_;

@@ -194,9 +194,20 @@ void Input::releaseAll() {
     pendingMouseDelta_ = Vec2(0);
 }
 
+// Blocked: as a release of everything, and a press made since the last frame is not seen either.
+void Input::dropAll() {
+    releaseAll();
+    for (Track& t : keys_) t.drop();
+    for (Track& t : mouseButtons_) t.drop();
+    for (Pad& p : pads_)
+        for (Track& t : p.buttons) t.drop();
+    pendingScroll_ = Vec2(0);
+}
+
 // ---- the frame step
 
 void Input::advance(float dt) {
+    if (blocked_) dropAll();
     anyKeyHeld_ = anyKeyPressed_ = false;
     for (Track& t : keys_) {
         t.step();

@@ -80,6 +80,10 @@ public:
     // The window lost focus or the app went to the background: whatever was held is released
     // and every touch is cancelled, so nothing stays stuck down.
     void releaseAll();
+    // While blocked (a full-screen ad over the game, say) every frame shows nothing held or
+    // pressed: whatever the devices do then stays with the thing in front.
+    void setBlocked(bool blocked) { blocked_ = blocked; }
+    bool blocked() const { return blocked_; }
 
     // Makes the changes fed since the last call this frame's state.
     void advance(float unscaledDeltaTime);
@@ -95,6 +99,8 @@ private:
             if (isDown && !down) pressedSince = true;
             down = isDown;
         }
+        // Forgets what happened since the last frame (the input is blocked).
+        void drop() { down = pressedSince = false; }
         void step() {
             wasHeld = held;
             held = down || pressedSince;
@@ -128,6 +134,7 @@ private:
     Pad* pad(int id, bool create);
     TouchSlot* findTouch(std::int64_t finger);
     Vec2 touchPixels(Vec2 fraction) const;
+    void dropAll();
     void stepPads();
     void stepTouches();
     void stepActions(float dt);
@@ -158,6 +165,7 @@ private:
     Vec2 scrollDelta_{0};
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;
+    bool blocked_ = false;
 
     Runtime* runtime_ = nullptr;
     int hook_ = 0;

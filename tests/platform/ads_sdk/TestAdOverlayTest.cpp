@@ -10,6 +10,7 @@
 #include "platform/ads_sdk/BannerView.h"
 #include "platform/ads_sdk/FullScreenAd.h"
 #include "platform/ads_sdk/TestAdOverlay.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ElementGeometry.h"
@@ -190,6 +191,44 @@ TEST(TestAdOverlay, ARewardedAdWatchedToItsEndGrantsOnceAndWaitsForThePlayersClo
     w.frame();
     EXPECT_TRUE(w.adShown());
     EXPECT_EQ(w.countdown(), "Ad ends in 5 s");
+}
+
+TEST(TestAdOverlay, WhileAnAdShowsTheGameHearsNoKeyAndBackIsTheAds) {
+    Window w;
+    engine::Input& input = engine::Input::install(w.runtime, {});
+    auto press = [&](engine::Key key) {
+        input.keyChanged(key, true);
+        w.frame();
+        const bool heard = input.getKeyDown(key);
+        input.keyChanged(key, false);
+        w.frame();
+        return heard;
+    };
+    ASSERT_TRUE(press(engine::Key::Space));
+
+    auto rewarded = w.load<RewardedAd>();
+    w.show(*rewarded);
+    w.frame();
+    EXPECT_FALSE(press(engine::Key::Space)) << "the game hears nothing under the ad";
+    EXPECT_TRUE(w.overlay->back());
+    w.frame();
+    EXPECT_TRUE(w.adShown()) << "Back does not close a rewarded ad before its end";
+    w.wait(6);
+    EXPECT_TRUE(w.overlay->back());
+    w.frame();
+    w.frame();
+    EXPECT_FALSE(w.adShown());
+    EXPECT_EQ(w.rewards, 1);
+
+    auto interstitial = w.load<InterstitialAd>();
+    w.show(*interstitial);
+    w.frame();
+    EXPECT_TRUE(w.overlay->back()) << "an interstitial closes by Back at once";
+    w.frame();
+    w.frame();
+    EXPECT_FALSE(w.adShown());
+    EXPECT_FALSE(w.overlay->back()) << "with no ad, Back is the game's";
+    EXPECT_TRUE(press(engine::Key::Space)) << "the game hears again once the ad is gone";
 }
 
 TEST(TestAdOverlay, ABannerIsDrawnAtItsPositionAndSizeUntilDestroyed) {
