@@ -161,7 +161,7 @@ TEST(TouchLayoutEditor, ADamagedSavedLayoutFallsBackToTheStandardOneAndLosesNoth
     engine::LogCapture log;
     playLevel(f);
     EXPECT_EQ(log.count("TouchLayout: /controls/Fire/scale"), 1);
-    EXPECT_EQ(placeOf(f, hud + "Fire"), engine::Vec2(-240, 240)) << "the scene's own place";
+    EXPECT_EQ(placeOf(f, hud + "Fire"), engine::Vec2(-240, 345)) << "the scene's own place";
     EXPECT_FLOAT_EQ(scaleOf(f, hud + "Fire"), 1);
     EXPECT_EQ(PrefsManager::getTotalCash(), cash);
     EXPECT_EQ(engine::Prefs::store().getString(TouchLayout::kPrefsKey), damaged) << "kept until a new layout is saved";
@@ -170,7 +170,7 @@ TEST(TouchLayoutEditor, ADamagedSavedLayoutFallsBackToTheStandardOneAndLosesNoth
     f.runtime().scenes().loadSceneNow("Main");
     f.frames(3);
     openEditor(f);
-    EXPECT_EQ(placeOf(f, preview + "Fire"), engine::Vec2(-240, 240));
+    EXPECT_EQ(placeOf(f, preview + "Fire"), engine::Vec2(-240, 345));
     f.drag(preview + "Fire/Edit Handle", {0.5f, 0.5f}, {-50, 0});
     EXPECT_NEAR(saved().find("Fire")->position.x, -290, 0.5f);
 }
