@@ -91,12 +91,13 @@ TEST(BannerBand, StandardTouchControlsStayApartAboveTheBannerAndOffTheHudPanels)
         PrefsManager::setCurrentLevel(0);
         ASSERT_TRUE(f.runtime().scenes().loadSceneNow("Gameplay"));
         f.frames(3);
-        // The stick's whole area takes its touches, not only the base drawn in it.
+        // The stick's whole area takes its touches, not only the base drawn in it; the wave's
+        // announcement is only up for a moment, but would hide what it covers.
         expectClear(f, s,
                     {controls + "Joystick", controls + "Run", controls + "Fire", controls + "Aim", controls + "Crouch",
                      controls + "Reload", controls + "Jump", controls + "Grenade", controls + "Next Grenade",
                      controls + "Secondary Gun"},
                     {hud + "Mission", hud + "Clock", hud + "Bottles Panel", hud + "Pause", hud + "Items", hud + "Vitals",
-                     hud + "Magazine"});
+                     hud + "Magazine", hud + "WaveBanner"});
     }
 }
