@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/ui/Slider.h"
+#include "support/AnalyticsLog.h"
 
 namespace ads_test {
 
@@ -92,16 +93,7 @@ std::vector<engine::ads::LoadRecord> AdsWorld::loadsOf(engine::ads::AdFormat for
 
 std::vector<std::string> AdsWorld::events() const {
     analytics->flush();
-    std::vector<std::string> names;
-    std::ifstream in(analytics->file());
-    const std::string key = "\"event\":\"";
-    for (std::string line; std::getline(in, line);) {
-        const size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const size_t from = at + key.size();
-        names.push_back(line.substr(from, line.find('"', from) - from));
-    }
-    return names;
+    return test_support::eventNamesIn(analytics->file());
 }
 
 int AdsWorld::eventCount(const std::string& name) const {

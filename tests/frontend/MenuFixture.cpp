@@ -20,6 +20,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Text.h"
+#include "support/AnalyticsLog.h"
 
 namespace frontend_test {
 namespace {
@@ -154,19 +155,10 @@ void MenuFixture::drag(std::string_view path, engine::Vec2 fraction, engine::Vec
 std::string MenuFixture::activeSceneName() const { return runtime_->scenes().activeScene().name(); }
 
 std::vector<std::string> MenuFixture::events() const {
-    std::vector<std::string> names;
     auto* analytics = runtime_->services().find<engine::Analytics>();
-    if (!analytics) return names;
+    if (!analytics) return {};
     analytics->flush();
-    std::ifstream in(analytics->file());
-    const std::string key = "\"event\":\"";
-    for (std::string line; std::getline(in, line);) {
-        const size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const size_t from = at + key.size();
-        names.push_back(line.substr(from, line.find('"', from) - from));
-    }
-    return names;
+    return test_support::eventNamesIn(analytics->file());
 }
 
 }  // namespace frontend_test

@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/AnalyticsLog.h"
 
 namespace level_test {
 namespace {
@@ -305,19 +306,10 @@ void GameplayFixture::destroyTarget() {
 }
 
 std::vector<std::string> GameplayFixture::events() const {
-    std::vector<std::string> names;
     auto* analytics = runtime_->services().find<engine::Analytics>();
-    if (!analytics) return names;
+    if (!analytics) return {};
     analytics->flush();
-    std::ifstream in(analytics->file());
-    const std::string key = "\"event\":\"";
-    for (std::string line; std::getline(in, line);) {
-        const size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const size_t from = at + key.size();
-        names.push_back(line.substr(from, line.find('"', from) - from));
-    }
-    return names;
+    return test_support::eventNamesIn(analytics->file());
 }
 
 int GameplayFixture::count(std::string_view event) const {

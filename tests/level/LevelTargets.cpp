@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "level/GameplayFixture.h"
+#include "level/Heading.h"
 #include "level/Level.h"
 #include "level/LevelsController.h"
 #include "level/ShippedLevel.h"
@@ -21,21 +22,6 @@
 #include "soldiers/AI.h"
 
 namespace level_test {
-
-namespace {
-
-float wrapDegrees(float d) {
-    d = std::fmod(d + 180.0f, 360.0f);
-    return (d < 0 ? d + 360.0f : d) - 180.0f;
-}
-
-// Yaw about +Y from +Z (towards +X), pitch positive looking up.
-engine::Vec2 headingOf(const engine::Vec3& direction) {
-    const engine::Vec3 d = glm::normalize(direction);
-    return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)))};
-}
-
-}  // namespace
 
 std::vector<engine::GameObject*> targetsNow(ShippedLevel& s) {
     LevelsController& c = s.f.controller();
@@ -57,6 +43,11 @@ std::vector<engine::GameObject*> targetsNow(ShippedLevel& s) {
         }
     if (!out.empty()) return out;
     if (c.currentLevel->mode() != LevelMode::BottleThrow) return s.liveTargets();
+    return flyingBottles(s);
+}
+
+std::vector<engine::GameObject*> flyingBottles(ShippedLevel& s) {
+    std::vector<engine::GameObject*> out;
     for (BottleThrow* hand : s.f.runtime().findObjectsOfType<BottleThrow>()) {
         engine::GameObject* bottle = hand->Bottleobj.get();
         auto* prop = bottle ? bottle->getComponent<destruction>() : nullptr;

@@ -18,6 +18,8 @@ struct ShippedLevel;
 // The enemy soldiers of the current wave still standing (their chests, nearest first: they shoot
 // back), then its props still standing, or in a throwing level the bottles in the air.
 std::vector<engine::GameObject*> targetsNow(ShippedLevel& s);
+// Thrown bottles that have left the hand and can be shot.
+std::vector<engine::GameObject*> flyingBottles(ShippedLevel& s);
 // Whether a target of `targetsNow` is down: the prop broken, the soldier dead.
 bool isDown(engine::GameObject& target);
 // The middle of the target's collider; none once it is gone.

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "level/GameplayFixture.h"
+#include "level/Heading.h"
 #include "level/LevelsController.h"
 #include "platform/input/Input.h"
 #include "platform/kit/KitWeapon.h"
@@ -20,17 +21,6 @@ namespace {
 // The look axes take a tenth of a look unit per point of mouse movement.
 constexpr float kLookPerPoint = 0.1f;
 constexpr float kSteadyRecoil = 0.02f;  // degrees of kick still wearing off
-
-float wrapDegrees(float d) {
-    d = std::fmod(d + 180.0f, 360.0f);
-    return (d < 0 ? d + 360.0f : d) - 180.0f;
-}
-
-// Yaw about +Y from +Z (towards +X), pitch positive looking up.
-engine::Vec2 headingOf(const engine::Vec3& direction) {
-    const engine::Vec3 d = glm::normalize(direction);
-    return {glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)))};
-}
 
 }  // namespace
 

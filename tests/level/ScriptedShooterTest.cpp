@@ -10,6 +10,7 @@
 #include "core/PrefsManager.h"
 #include "engine/GameObject.h"
 #include "level/Level.h"
+#include "level/LevelTargets.h"
 #include "level/LevelsController.h"
 #include "level/PlayerAim.h"
 #include "level/ShippedLevel.h"
@@ -27,6 +28,8 @@
 #include "soldiers/AI.h"
 
 using level_test::PlayerAim;
+using level_test::centreOf;
+using level_test::flyingBottles;
 using level_test::ShippedLevel;
 
 // Every level of the shipped gameplay scene, played by a steady marksman at a person's pace
@@ -37,27 +40,6 @@ using level_test::ShippedLevel;
 namespace {
 
 constexpr int kSeeds = 10;
-
-std::optional<engine::Vec3> centreOf(engine::GameObject& object) {
-    auto* collider = object.getComponent<engine::Collider>();
-    if (!collider || !collider->inWorld()) return std::nullopt;
-    engine::Vec3 min, max;
-    collider->bounds(min, max);
-    return (min + max) * 0.5f;
-}
-
-// Thrown bottles that have left the hand and can be shot.
-std::vector<engine::GameObject*> flyingBottles(ShippedLevel& s) {
-    std::vector<engine::GameObject*> out;
-    for (BottleThrow* hand : s.f.runtime().findObjectsOfType<BottleThrow>()) {
-        engine::GameObject* bottle = hand->Bottleobj.get();
-        auto* prop = bottle ? bottle->getComponent<destruction>() : nullptr;
-        auto* collider = bottle ? bottle->getComponent<engine::Collider>() : nullptr;
-        if (prop && !prop->isBroken() && !bottle->transform().parent() && collider && collider->inWorld())
-            out.push_back(bottle);
-    }
-    return out;
-}
 
 // The enemy soldiers of the current wave still standing, nearest first.
 std::vector<AI*> liveEnemies(ShippedLevel& s) {

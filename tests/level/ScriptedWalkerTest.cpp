@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/GameObject.h"
+#include "level/LevelTargets.h"
 #include "level/LevelsController.h"
 #include "level/ShippedLevel.h"
 #include "platform/kit/KitWeapon.h"
@@ -101,14 +102,6 @@ struct Thumbs {
     float maxTurn = 0;
 };
 
-std::optional<Vec3> centreOf(engine::GameObject& object) {
-    auto* collider = object.getComponent<engine::Collider>();
-    if (!collider) return std::nullopt;
-    Vec3 min, max;
-    collider->bounds(min, max);
-    return (min + max) * 0.5f;
-}
-
 TEST(ScriptedWalker, WalksToAPointTurnsAndBreaksAPropThroughTheInputStateOnly) {
     ShippedLevel s(0);
     s.f.seconds(1);
@@ -126,7 +119,7 @@ TEST(ScriptedWalker, WalksToAPointTurnsAndBreaksAPropThroughTheInputStateOnly) {
 
     engine::GameObject* bottle = s.f.object("Levels/Level 0/Wave 0/Bottle 1");
     ASSERT_NE(bottle, nullptr);
-    const auto at = centreOf(*bottle);
+    const auto at = level_test::centreOf(*bottle);
     ASSERT_TRUE(at);
     ASSERT_TRUE(thumbs.shoot(*at)) << "never lined up";
     s.f.seconds(0.5f);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "level/LevelTargets.h"
 #include "level/LevelsController.h"
 #include "level/PlayerAim.h"
 #include "level/ShippedLevel.h"
@@ -15,6 +16,7 @@
 #include "props/destruction.h"
 
 using level_test::PlayerAim;
+using level_test::centreOf;
 using level_test::ShippedLevel;
 
 // The dialogs of the shipped gameplay scene as a player works them: Esc (the phone's Back)
@@ -22,14 +24,6 @@ using level_test::ShippedLevel;
 namespace {
 
 constexpr engine::Key kEsc = engine::Key::Escape;
-
-std::optional<engine::Vec3> centreOf(engine::GameObject& object) {
-    auto* collider = object.getComponent<engine::Collider>();
-    if (!collider || !collider->inWorld()) return std::nullopt;
-    engine::Vec3 min, max;
-    collider->bounds(min, max);
-    return (min + max) * 0.5f;
-}
 
 TEST(ShippedDialogs, EscOpensThePauseMenuAndClosesTheDialogOnTop) {
     ShippedLevel s(0);
