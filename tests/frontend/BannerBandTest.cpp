@@ -79,6 +79,13 @@ TEST(BannerBand, MainMenuWidgetsStayApartAndAboveTheBanner) {
         expectClear(f, s,
                     {menu + "Title", menu + "Tagline", menu + "Play", menu + "Settings", menu + "Quit", menu + "Rate Us",
                      menu + "More Games", menu + "Privacy", "Canvas/Body/Menu Extras/Firing Range", "Canvas/Body/Top Bar/Cash"});
+        // PLAY leads to the armoury: its list of six rifles is the longest column of the menu.
+        f.tap(menu + "Play");
+        const std::string primary = "Canvas/Body/Armoury/Body/Primary/";
+        ASSERT_TRUE(f.shown(primary + "Entry 1")) << at(s);
+        std::vector<std::string> armoury{primary + "Entry 1/Next", "Canvas/Body/Armoury/Body/Back"};
+        for (int i = 0; i < 6; ++i) armoury.push_back(primary + "List/Choose " + std::to_string(i));
+        expectClear(f, s, armoury);
     }
 }
 
