@@ -244,7 +244,7 @@ void AdsManager::LoadOpenAppAd(bool showWhenLoad) {
         [slot = appOpenad, ads, world, showWhenLoad](std::shared_ptr<engine::ads::AppOpenAd> ad, const AdError*) {
             if (!ad) return;  // a failed app-open load is not worth a line
             // After a close or a failure this ad is done: out of the slot, and a new one on the main loop.
-            auto retire = [slot, ads, world, weak = std::weak_ptr(ad)] {
+            auto retire = [slot = slot.weak(), ads, world, weak = std::weak_ptr(ad)] {
                 if (auto self = weak.lock()) {
                     self->destroy();
                     slot.clearIf(self);
