@@ -418,7 +418,6 @@ void BulletScene::rebuild(Slot& slot) {
     const btTransform pose = slotTransform(slot);
     slot.object->setWorldTransform(pose);
     slot.object->setInterpolationWorldTransform(pose);
-    slot.stepTransform = pose;
     slot.synced = slot.owner->transform().localToWorld();
     slot.syncedScale = slot.owner->transform().lossyScale();
     refreshLayers(slot);

@@ -1,5 +1,3 @@
-#include <LinearMath/btTransformUtil.h>
-
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "platform/physics/BulletMath.h"
@@ -107,17 +105,10 @@ void BulletScene::placeInBullet(Slot& s, bool fromStep) {
             } else if (s.kind == SlotKind::Static && s.inBullet) {
                 wakeTouching(*s.object);
             }
-            if (s.inBullet) world_->updateSingleAabb(s.object.get());
+            // The step refreshes the bounds of every awake object itself; a query between steps
+            // needs them now.
+            if (s.inBullet && !(fromStep && s.object->isActive())) world_->updateSingleAabb(s.object.get());
         }
-    }
-    if (fromStep && s.isBody() && s.applied.isKinematic) {
-        // A kinematic body pushes with the speed its transform moved at since the last step.
-        const btTransform& now = s.object->getWorldTransform();
-        btVector3 linear, angular;
-        btTransformUtil::calculateVelocity(s.stepTransform, now, dt_, linear, angular);
-        s.body()->setLinearVelocity(linear);
-        s.body()->setAngularVelocity(angular);
-        s.stepTransform = now;
     }
 }
 
@@ -151,7 +142,13 @@ void BulletScene::applyPending(Slot& s) {
 
 void BulletScene::writeBack() {
     for (Slot* s : bodies_) {
-        if (!s->isDynamic() || !s->inBullet) continue;
+        if (!s->inBullet) continue;
+        if (!s->isDynamic()) {
+            // Bullet gave a kinematic body the speed it moved at since the last step, as the step
+            // began; that is the speed it meets others with.
+            if (s->isBody()) s->velocityBefore = s->body()->getLinearVelocity();
+            continue;
+        }
         const btRigidBody& body = *s->body();
         const bool active = body.isActive();
         // A body that just fell asleep still writes the pose it stopped in.

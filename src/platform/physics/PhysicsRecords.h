@@ -84,7 +84,6 @@ struct Slot {
     // Body slots.
     BodySettings applied;
     btVector3 velocityBefore{0, 0, 0};
-    btTransform stepTransform = btTransform::getIdentity();  // kinematic: pose at the last step
     btVector3 pendingForce{0, 0, 0};
     btVector3 pendingTorque{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};

@@ -82,6 +82,36 @@ TEST_F(ContactTest, ALandingIsToldOnceToBothSidesWithTheImpactVelocityAndTheOthe
     EXPECT_EQ(floorLog.count("exit"), 1);
 }
 
+TEST_F(ContactTest, AKinematicBodyMeetsOthersAtTheSpeedItsTransformMovedAt) {
+    ground();
+    GameObject& crate = inactive("crate", {0, 0.5f, 0});
+    crate.addComponent<BoxCollider>();
+    crate.addComponent<Rigidbody>();
+    auto& crateLog = crate.addComponent<ContactLog>();
+    crate.setActive(true);
+    GameObject& pusher = inactive("pusher", {-3, 0.6f, 0});
+    pusher.addComponent<BoxCollider>();
+    pusher.addComponent<Rigidbody>().isKinematic = true;
+    pusher.setActive(true);
+    run(0.5f);
+    EXPECT_NEAR(glm::length(body(pusher).velocity()), 0, 1e-4f) << "standing still";
+
+    constexpr float kSpeed = 3;
+    pusher.transform().translate({kSpeed * kStep, 0, 0}, Space::World);
+    run(kStep);
+    EXPECT_NEAR(body(pusher).velocity().x, kSpeed, 0.01f) << "from the step it first moves in";
+    for (int i = 0; i < 50; ++i) {
+        pusher.transform().translate({kSpeed * kStep, 0, 0}, Space::World);
+        run(kStep);
+    }
+    const ContactLog::Entry* hit = nullptr;
+    for (const ContactLog::Entry& e : crateLog.entries)
+        if (e.what == "enter" && e.other == "pusher" && !hit) hit = &e;
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NEAR(hit->relativeVelocity.x, kSpeed, 0.3f) << "the crate at rest sees the pusher come at its own speed";
+    EXPECT_GT(crate.transform().position().x, 0.5f);
+}
+
 TEST_F(ContactTest, ChildCollidersReportToTheirOwnObjectAndToTheirBodysObject) {
     ground();
     GameObject& cart = inactive("cart", {0, 2, 0});
