@@ -57,8 +57,13 @@ Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
 
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1), localScale_);
+        // Translation × rotation × scale, composed in place: two full matrix products fewer
+        // for every moving part of every soldier, each frame.
+        Mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vec4(localPosition_, 1);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         // Kept with the matrix: deep hierarchies (a soldier's forearm) ask for it often.
         worldRotation_ = parent_ ? glm::normalize(parent_->worldRotation_ * localRotation_) : localRotation_;
