@@ -8,6 +8,7 @@
 #include "engine/Registration.h"
 #include "engine/Runtime.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -88,8 +89,10 @@ void BottleThrow::ReleaseTheBottle() {
     t.setParent(nullptr, true);
     t.setLocalScale(engine::Vec3(releasedScale));
     if (parentBone) t.setRotation(parentBone->transform().rotation());
-    // The collider first: a push given to a body without one would be lost.
-    if (auto* collider = bottle->getComponent<engine::MeshCollider>()) collider->setEnabled(true);
+    // The colliders first: a push given to a body without one would be lost. Besides its hull a
+    // bottle may carry a shot volume, which only shots meet.
+    for (const auto& component : bottle->components())
+        if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) collider->setEnabled(true);
     if (auto* body = bottle->getComponent<engine::Rigidbody>()) {
         body->useGravity = true;
         body->addForce(transform().forward() * throwForce);

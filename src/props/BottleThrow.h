@@ -15,7 +15,8 @@ class Mesh;
 
 // The thrower's hand: it takes a new bottle from one of its first four templates into the hand
 // bone and, at the release, lets it fly forward with a spin and switches on its collider so that
-// shots and the ground can reach it. The bottles are built while the level loads and wait asleep
+// shots and the ground can reach it, and its shot volume, if it has one, so that a shot close by
+// breaks it too. The bottles are built while the level loads and wait asleep
 // in the hand, so a throw in play builds nothing; only a thrower that has used up its stock of one
 // template builds another copy on the spot.
 class BottleThrow : public engine::Behaviour {

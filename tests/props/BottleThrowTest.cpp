@@ -25,7 +25,7 @@ struct BottleLevel {
         level.load();
         for (const auto& position : at) {
             engine::GameObject& thrower = level.place("props/bottle_thrower", position);
-            thrower.transform().setEulerAngles({-40, 90, 0});
+            thrower.transform().setEulerAngles({-60, 90, 0});
             thrower.getComponent<ReleaseBottle>()->NextTimeSpawn = {delay, delay};
             // As the level does while it loads: the bottles are built now, asleep.
             thrower.getComponent<BottleThrow>()->PrepareForPlay();
@@ -108,6 +108,26 @@ TEST(BottleThrow, ABottleShotInTheAirCountsAndOneThatLandsUsesUpTheAllowance) {
     EXPECT_EQ(b.level.controller().throwerBottles, 0);
     EXPECT_TRUE(LevelsController::isGameOver);
     EXPECT_EQ(b.level.gameOverText(), "Bottle Fell on the Ground");
+}
+
+// A bottle in flight is small and quick: a shot that passes it within a hand's breadth breaks it
+// too, one that passes wider does not, and the bottle still in the hand cannot be hit at all.
+TEST(BottleThrow, AShotCloseByBreaksAFlyingBottleButNotAWideOneOrOneInTheHand) {
+    BottleLevel b({{-1, 3, 6}}, 3, 2);
+    BottleThrow& hand = b.hand();
+    for (int guard = 0; !hand.Bottleobj && guard < 60 * 10; ++guard) b.level.frames(1);
+    engine::GameObject* held = hand.Bottleobj.get();
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(b.level.shootAt(held->transform().position()));
+    EXPECT_FALSE(held->getComponent<destruction>()->isBroken());
+
+    for (const float aside : {0.15f, 0.35f}) {
+        SCOPED_TRACE(aside);
+        engine::GameObject& flying = b.untilReleased();
+        b.level.frames(6);
+        ASSERT_TRUE(b.level.shootAt(props_test::colliderCentre(flying) - engine::Vec3(aside, 0, 0)));
+        EXPECT_EQ(flying.getComponent<destruction>()->isBroken(), aside < 0.2f);
+    }
 }
 
 TEST(BottleThrow, TwoThrowersShareOnePendingThrow) {

@@ -216,6 +216,30 @@ TEST(KitWeapon, TheFirstReceiverPresentTakesTheHitOnTheTargetLayerOnly) {
     }
 }
 
+// A trigger on the target layer is a target's shot volume and takes the shot; any other trigger
+// (a pickup's zone, say) lets it through to what stands behind.
+TEST(KitWeapon, ShotsStopAtTriggersOnTheTargetLayerOnly) {
+    for (const int layer : {KitWeapon::targetLayer, 0}) {
+        SCOPED_TRACE(layer);
+        Range r;
+        engine::GameObject& zone = r.box("Zone", {0, 0, 5}, {1, 1, 1}, layer);
+        zone.getComponent<engine::BoxCollider>()->isTrigger = true;
+        auto& prop = zone.addComponent<destruction>();
+        zone.setActive(true);
+        r.wall->setActive(true);
+        r.runtime.frame(kStep);
+        ASSERT_TRUE(r.weapon->fire());
+        r.runtime.frame(kStep);
+        const bool onTarget = layer == KitWeapon::targetLayer;
+        EXPECT_EQ(prop.isBroken(), onTarget);
+        const auto impacts = r.impacts();
+        ASSERT_EQ(impacts.size(), onTarget ? 0u : 1u);
+        if (!onTarget) {
+            EXPECT_NEAR(impacts.front()->transform().position().z, 9.9f, 0.01f) << "the mark is on the wall";
+        }
+    }
+}
+
 TEST(KitWeapon, AShotPushesABodyItHitsOffTheTargetLayer) {
     Range r;
     engine::GameObject& crate = r.box("Crate", {0, 0, 5}, {1, 1, 1}, 0);

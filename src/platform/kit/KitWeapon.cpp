@@ -32,6 +32,9 @@ Quat upAlong(const Vec3& normal) {
 
 }  // namespace
 
+// Room for every hit of a shot through a crowded scene, made once: a shot allocates nothing.
+void KitWeapon::awake() { hits_.reserve(64); }
+
 bool KitWeapon::canFire() const {
     return isActiveAndEnabled() && !reloading_ && bulletsLeft > 0 && time().time() >= nextShot_;
 }
@@ -56,8 +59,10 @@ bool KitWeapon::fire() {
     const Vec3 direction = aimDirection(from);
     LayerMask mask = kAllLayers;
     for (int layer : ignoredLayers) mask &= ~layerBit(layer);
-    if (auto hit = PhysicsWorld::of(runtime()).raycast(from.position(), direction, range, mask, QueryTriggers::Ignore))
-        resolve(*hit, direction);
+    // A target may carry a shot volume, a trigger on the target layer that is easier to hit
+    // than the target itself (a bottle in flight); other triggers let shots through.
+    PhysicsWorld::of(runtime()).raycastAll(hits_, from.position(), direction, range, mask, QueryTriggers::Collide);
+    if (const RaycastHit* hit = firstStop()) resolve(*hit, direction);
 
     if (bulletsLeft <= 0) reload();
     return true;
@@ -69,6 +74,18 @@ Vec3 KitWeapon::aimDirection(const Transform& from) {
     const float reach = std::tan(glm::radians(std::min(spread, 89.0f)));
     const Vec2 offset = random().insideUnitCircle() * reach;
     return glm::normalize(forward + from.right() * offset.x + from.up() * offset.y);
+}
+
+const RaycastHit* KitWeapon::firstStop() const {
+    const RaycastHit* nearest = nullptr;
+    for (const RaycastHit& hit : hits_) {
+        const Collider* collider = hit.collider.get();
+        const GameObject* object = hit.gameObject();
+        if (!collider || !object) continue;
+        if (collider->isTrigger && object->layer() != targetLayer) continue;
+        if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+    }
+    return nearest;
 }
 
 void KitWeapon::resolve(const RaycastHit& hit, const Vec3& direction) {

@@ -10,11 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/KitLayers.h"
 #include "platform/kit/ShotReceivers.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/scene_io/Prefab.h"
-
-namespace engine {
-struct RaycastHit;
-}
 
 namespace engine::kit {
 
@@ -70,6 +67,7 @@ public:
 
     // Fires one shot now if the weapon can: it is out and ready, not reloading, past its fire
     // interval and has a round in the magazine. An empty magazine starts a reload instead.
+    void awake() override;
     bool fire();
     // Refills the magazine from the spare rounds after `reloadDuration`; nothing when it is
     // full, there are no spare rounds or a reload is already running.
@@ -91,6 +89,8 @@ protected:
 private:
     Routine reloading();
     Vec3 aimDirection(const Transform& from);
+    // The nearest hit a shot stops at: anything solid, and triggers on the target layer only.
+    const RaycastHit* firstStop() const;
     void resolve(const RaycastHit& hit, const Vec3& direction);
     void leaveImpact(const RaycastHit& hit);
     void playSound(const AssetRef<AudioClip>& clip, float pitch = 1);
@@ -106,6 +106,7 @@ private:
     bool reloading_ = false;
     double nextDryClick_ = 0;
     RoutineHandle flash_;
+    std::vector<RaycastHit> hits_;  // kept between shots, so a shot allocates nothing
 };
 
 }  // namespace engine::kit
