@@ -188,6 +188,8 @@ void UIController::LevelComplete() {
         show(usedTimeText, ShortText().addMinutesSeconds(used).view());
     }
     show(CashText, ShortText().add(cash).view());
+    // The dialog's headshot field was never written and so read 0 after any number of them.
+    show(headshotText, ShortText().add(controller->levelsHeadshot).view());
     showStars(playerLevelStar, controller->levelsStar);
     setActive(levelCompleteDialog, true);
     if (ads)

@@ -287,6 +287,7 @@ TEST(LevelComplete, SavesTheResultsAndShowsThem) {
     EXPECT_EQ(f.text("HUD/CompleteDialog/Cash"), std::to_string(cash));
     EXPECT_EQ(PrefsManager::getTotalCash(), 1000 + cash);
     EXPECT_EQ(f.text("HUD/CompleteDialog/UsedTime"), "47 sec");
+    EXPECT_EQ(f.text("HUD/CompleteDialog/Headshots"), "4") << "the headshots that were paid for";
     EXPECT_TRUE(f.shown("HUD/CompleteDialog/Stars/Star 2"));
     EXPECT_FALSE(f.shown("HUD/CompleteDialog/Stars/Star 3"));
     EXPECT_EQ(PrefsManager::getCurrentLevelStatus(4), "Unlocked");

@@ -32,6 +32,8 @@ struct Raid {
     AI& soldier(const std::string& name) {
         return *s.f.object(kWave + name)->getComponent<AI>();
     }
+    // He is at the player's side from the level's start, not a part of the raid.
+    AI& corporal() { return *s.f.object("Levels/Level 1/Corporal")->getComponent<AI>(); }
     engine::GameObject& player() { return *s.f.runtime().find("Player"); }
     // The player looks at the soldier's chest and presses the use key.
     void use(AI& at) {
@@ -64,7 +66,7 @@ TEST(ShippedSoldiers, TheCorporalFollowsOnUseAndHoldsOnTheNext) {
     Raid raid;
     // A fight comes before any order: the raiders are taken off, so he has only the player to mind.
     for (const char* name : {"Raider West", "Raider East", "Raider on Patrol"}) raid.soldier(name).gameObject().setActive(false);
-    AI& corporal = raid.soldier("Corporal");
+    AI& corporal = raid.corporal();
     raid.s.f.seconds(1);
     // Close enough to speak to him.
     raid.player().transform().setPosition(corporal.transform().position() + Vec3(0, 0, -1.5f));
@@ -83,6 +85,28 @@ TEST(ShippedSoldiers, TheCorporalFollowsOnUseAndHoldsOnTheNext) {
     raid.player().transform().setPosition({-5, 0, -6});
     raid.s.f.seconds(4);
     EXPECT_LT(glm::distance(corporal.transform().position(), post), 1.0f) << "he holds where he was told";
+}
+
+// Before any raider comes, through the props waves, the corporal answers the use key too: a player
+// can take him along, or post him, while there is nothing yet to fight.
+TEST(ShippedSoldiers, TheCorporalComesAlongBeforeTheRaid) {
+    ShippedLevel s(1);
+    s.start();
+    engine::GameObject* man = s.f.object("Levels/Level 1/Corporal");
+    ASSERT_NE(man, nullptr);
+    ASSERT_TRUE(man->activeInHierarchy()) << "on duty from the start";
+    AI& corporal = *man->getComponent<AI>();
+    engine::GameObject& player = *s.f.runtime().find("Player");
+    player.transform().setPosition(corporal.transform().position() + Vec3(0, 0, -1.5f));
+    s.f.frames(2);
+    s.f.object("View Pivot/Main Camera")->transform().lookAt(corporal.transform().find("Model/Hips/Spine")->position());
+    engine::PhysicsWorld::of(s.f.runtime()).syncTransforms();
+    s.tap(engine::Key::E);
+    ASSERT_TRUE(corporal.followPlayer);
+    player.transform().setPosition({4, 0, -3});
+    s.f.seconds(6);
+    EXPECT_LT(glm::distance(corporal.transform().position(), player.transform().position()), corporal.pickNextDestDist + 1);
+    EXPECT_FALSE(s.f.shown(std::string(kWave).substr(0, std::string(kWave).size() - 1))) << "still the first wave";
 }
 
 }  // namespace
