@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,50 @@ TEST(ScriptedShooter, EveryShippedLevelIsWonShotByShotOnEverySeed) {
             EXPECT_EQ(PrefsManager::getLevelsStars(level), c.levelsStar);
         }
     }
+}
+
+// The bottle drill played with a person's hand rather than a perfect one: the weapon keeps its
+// scatter, each shot's lead is off by up to 60 ms of the bottle's flight and its aim by up to 15 cm
+// across, and a bottle missed is simply shot at again while it is in the air. The drill must
+// still be won on most seeds, or it is too hard to play.
+TEST(ScriptedShooter, TheBottleDrillIsWonWithAPersonsAim) {
+    int level = -1;
+    for (int n = 0; n < ShippedLevel::levelCount() && level < 0; ++n) {
+        ShippedLevel probe(n, 1);
+        if (probe.f.controller().currentLevel->mode() == LevelMode::BottleThrow) level = n;
+    }
+    ASSERT_GE(level, 0) << "a bottle drill ships";
+    int won = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        ShippedLevel s(level, seed);
+        PlayerAim hands(s.f, s.input, s.events, ShippedLevel::screenWidth, ShippedLevel::screenHeight);
+        std::mt19937 hand(seed);
+        std::uniform_real_distribution<float> lead(-0.06f, 0.06f), across(-0.15f, 0.15f);
+        s.f.seconds(1);
+        s.start();
+        for (int frame = 0; frame < 60 * 180 && !LevelsController::isLevelComplete && !LevelsController::isGameOver; ++frame) {
+            const std::vector<engine::GameObject*> bottles = flyingBottles(s);
+            if (bottles.empty()) {
+                s.f.frames(1);
+                continue;
+            }
+            engine::GameObject& bottle = *bottles.front();
+            auto* body = bottle.getComponent<engine::Rigidbody>();
+            const float late = lead(hand);
+            const engine::Vec3 off(across(hand), across(hand), across(hand));
+            const auto where = [&]() -> std::optional<engine::Vec3> {
+                if (bottle.getComponent<destruction>()->isBroken() || !bottle.activeInHierarchy()) return std::nullopt;
+                const float t = hands.leadSeconds() + late;
+                std::optional<engine::Vec3> at = centreOf(bottle);
+                if (at && body) *at += body->velocity() * t + 0.5f * t * t * engine::Vec3(0, -9.81f, 0) + off;
+                return at;
+            };
+            hands.shootAt(where, 2);
+        }
+        won += LevelsController::isLevelComplete;
+    }
+    EXPECT_GE(won, kSeeds * 8 / 10) << won << " of " << kSeeds << " drills won";
+    std::printf("bottle drill with a person's aim: %d of %d won\n", won, kSeeds);
 }
 
 // The first level played once with the mix recorded: silent while the briefing is read, then a
