@@ -30,6 +30,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "props/destruction.h"
 #include "support/AllocationCounter.h"
+#include "support/ScenePath.h"
 
 using namespace engine;
 
@@ -38,16 +39,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 using Clock = std::chrono::steady_clock;
 
-GameObject* at(Runtime& runtime, std::string_view path) {
-    const std::size_t slash = path.find('/');
-    for (GameObject* root : runtime.scenes().activeScene().rootObjects())
-        if (root->name() == path.substr(0, slash)) {
-            if (slash == std::string_view::npos) return root;
-            Transform* t = root->transform().find(path.substr(slash + 1));
-            return t ? &t->gameObject() : nullptr;
-        }
-    return nullptr;
-}
+GameObject* at(Runtime& runtime, std::string_view path) { return test_support::objectAt(runtime, path); }
 
 struct PlayedLevel {
     ScopedPrefs prefs;

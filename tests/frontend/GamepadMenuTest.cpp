@@ -192,12 +192,7 @@ TEST(GamepadMenu, TheLevelsDialogsWorkWithThePadAndTheMenuShowsTheResult) {
     EXPECT_FALSE(f.shown("HUD/PauseDialog"));
     EXPECT_EQ(f.runtime().time().timeScale(), 1);
 
-    auto* controller = f.runtime().findObjectOfType<LevelsController>(true);
-    for (int guard = 0; !LevelsController::isLevelComplete && guard < 100; ++guard) {
-        --controller->wavesEnemy;
-        controller->checkIsLevelComplete();
-        f.frames(2);
-    }
+    f.winLevel();
     ASSERT_TRUE(LevelsController::isLevelComplete);
     f.seconds(3);
     ASSERT_TRUE(f.shown("HUD/CompleteDialog"));

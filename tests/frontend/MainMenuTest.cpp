@@ -214,12 +214,7 @@ TEST(LevelList, ACompletedLevelShowsItsTimeAndStarsOnReturnAndTheNextLevelIsOpen
     f.seconds(1);
     f.object("HUD/StartDialog/Panel/Start")->getComponent<engine::ui::Button>()->press();
     f.seconds(5);
-    auto* controller = f.runtime().findObjectOfType<LevelsController>(true);
-    for (int guard = 0; !LevelsController::isLevelComplete && guard < 100; ++guard) {
-        --controller->wavesEnemy;
-        controller->checkIsLevelComplete();
-        f.frames(2);
-    }
+    f.winLevel();
     ASSERT_TRUE(LevelsController::isLevelComplete);
     f.seconds(3);
     const int stars = PrefsManager::getLevelsStars(0);

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "level/LevelsController.h"
 #include "platform/ads_sdk/AdsSdk.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Application.h"
@@ -21,18 +22,9 @@
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Text.h"
 #include "support/AnalyticsLog.h"
+#include "support/ScenePath.h"
 
 namespace frontend_test {
-namespace {
-
-engine::GameObject* rootNamed(const engine::Scene& scene, std::string_view name) {
-    for (engine::GameObject* root : scene.rootObjects())
-        if (root->name() == name) return root;
-    return nullptr;
-}
-
-}  // namespace
-
 MenuFixture::MenuFixture(int width, int height) : runtime_(std::make_unique<engine::Runtime>()) {
     if (!engine::installScenes(*runtime_, STEADY_DATA)) throw std::runtime_error("no scenes in " STEADY_DATA);
     engine::PhysicsWorld::of(*runtime_);
@@ -67,14 +59,15 @@ void MenuFixture::frames(int count) {
     }
 }
 
-engine::GameObject* MenuFixture::object(std::string_view path) const {
-    const size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    engine::GameObject* root = rootNamed(runtime_->scenes().activeScene(), rootName);
-    if (!root) root = rootNamed(runtime_->scenes().persistentScene(), rootName);
-    if (!root || slash == std::string_view::npos) return root;
-    engine::Transform* t = root->transform().find(path.substr(slash + 1));
-    return t ? &t->gameObject() : nullptr;
+engine::GameObject* MenuFixture::object(std::string_view path) const { return test_support::objectAt(*runtime_, path); }
+
+void MenuFixture::winLevel() {
+    auto* controller = runtime_->findObjectOfType<LevelsController>(true);
+    for (int guard = 0; controller && !LevelsController::isLevelComplete && guard < 100; ++guard) {
+        --controller->wavesEnemy;
+        controller->checkIsLevelComplete();
+        frames(2);
+    }
 }
 
 bool MenuFixture::shown(std::string_view path) const {

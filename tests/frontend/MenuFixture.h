@@ -69,6 +69,9 @@ public:
     // Where gamepad focus is shown: the focused widget's path from its root ("" when none).
     std::string focused() const;
 
+    // The running level's targets counted down one by one, as shots would, until it is complete.
+    void winLevel();
+
     void frames(int count);
     void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
     std::string activeSceneName() const;

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/AnalyticsLog.h"
+#include "support/ScenePath.h"
 
 namespace level_test {
 namespace {
@@ -215,12 +216,6 @@ private:
     FixtureOptions options_;
 };
 
-GameObject* rootNamed(const Scene& scene, std::string_view name) {
-    for (GameObject* root : scene.rootObjects())
-        if (root->name() == name) return root;
-    return nullptr;
-}
-
 }  // namespace
 
 GameplayFixture::GameplayFixture(std::vector<LevelSetup> levels, FixtureOptions options)
@@ -270,13 +265,7 @@ engine::kit::PlayerVitals& GameplayFixture::vitals() const {
 }
 
 engine::GameObject* GameplayFixture::object(std::string_view path) const {
-    const size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    GameObject* root = rootNamed(runtime_->scenes().activeScene(), rootName);
-    if (!root) root = rootNamed(runtime_->scenes().persistentScene(), rootName);
-    if (!root || slash == std::string_view::npos) return root;
-    engine::Transform* t = root->transform().find(path.substr(slash + 1));
-    return t ? &t->gameObject() : nullptr;
+    return test_support::objectAt(*runtime_, path);
 }
 
 bool GameplayFixture::shown(std::string_view path) const {
