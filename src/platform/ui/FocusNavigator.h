@@ -28,8 +28,9 @@ enum class FocusMove { None, Left, Right, Up, Down };
 // and hides again when a mouse button or a finger works the screen or the mouse is moved by hand
 // (more than a few pixels, and not the warp of the pointer just after its lock mode changed).
 // A pad worked in play, and a scene change, keep it, so a player on the pad sees focus on each
-// dialog and menu at once; while it shows the UI draws a ring round the focused widget. When the focused widget goes away (its dialog closed) focus
-// returns to the one focused before it, if that can be reached again.
+// dialog and menu at once; while it shows the UI draws a ring round the focused widget. When
+// the focused widget goes away (its dialog closed) focus returns to the one focused before it,
+// if that can be reached again.
 class FocusNavigator {
 public:
     explicit FocusNavigator(Runtime& runtime);
