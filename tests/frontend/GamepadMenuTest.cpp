@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "frontend/MenuFixture.h"
 #include "level/LevelsController.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputCodes.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/FocusNavigator.h"
@@ -212,6 +213,39 @@ TEST(GamepadMenu, TheLevelsDialogsWorkWithThePadAndTheMenuShowsTheResult) {
     EXPECT_EQ(shownStars, stars);
     EXPECT_TRUE(f.object("Canvas/Body/Level Selection/Level 2")->getComponent<engine::ui::Selectable>()->isInteractable());
     EXPECT_EQ(f.focused(), "Canvas/Body/Level Selection/Level 2") << "the next level is open and takes focus";
+}
+
+// The briefing closed by hand, then the level played on the pad: the pad is in hand again, so
+// each dialog that comes up shows focus at once and its first A presses the focused button,
+// though the pointer is warped each time a dialog frees it or play captures it.
+TEST(GamepadMenu, ADialogThatComesUpWhileThePadIsInUseTakesTheFirstA) {
+    MenuFixture f;
+    f.warpPointerOnCapture();
+    f.start();
+    PrefsManager::setCurrentLevel(0);
+    f.runtime().scenes().loadSceneNow("Gameplay");
+    f.seconds(1);
+    f.tap("HUD/StartDialog/Panel/Start");
+    ASSERT_FALSE(f.shown("HUD/StartDialog"));
+    auto& input = f.runtime().services().get<engine::Input>();
+    input.padAxisChanged(0, engine::PadAxis::RightX, 0.6f);  // looking round with the stick
+    f.seconds(0.5f);
+    input.padAxisChanged(0, engine::PadAxis::RightX, 0);
+    f.seconds(1);
+
+    f.pressPad(PadButton::Start);
+    ASSERT_TRUE(f.shown("HUD/PauseDialog"));
+    EXPECT_EQ(f.focused(), "HUD/PauseDialog/Panel/Resume");
+    f.pressPad(PadButton::A);
+    EXPECT_FALSE(f.shown("HUD/PauseDialog")) << "the first A resumes";
+
+    f.winLevel();
+    f.seconds(3);
+    ASSERT_TRUE(f.shown("HUD/CompleteDialog"));
+    EXPECT_EQ(f.focused(), "HUD/CompleteDialog/Panel/Next");
+    f.pressPad(PadButton::A);
+    f.seconds(2);
+    EXPECT_EQ(f.activeSceneName(), "Main") << "the first A goes on";
 }
 
 }  // namespace

@@ -56,7 +56,19 @@ void MenuFixture::frames(int count) {
     for (int i = 0; i < count; ++i) {
         runtime_->frame(kStep);
         if (ads_) ads_->thread().advance(kStep);
+        if (warpOnCapture_ && input_->cursorLockMode() != appliedLock_) warpPointer();
     }
+}
+
+// Captured, the pointer is put on the crosshair; freed, it goes back to where SDL last had it.
+void MenuFixture::warpPointer() {
+    appliedLock_ = input_->cursorLockMode();
+    const engine::Vec2 middle{static_cast<float>(events_->screenWidth()) / 2,
+                              static_cast<float>(events_->screenHeight()) / 2};
+    const engine::Vec2 to = appliedLock_ == engine::CursorLockMode::Locked ? middle : middle * engine::Vec2{0.6f, 1.3f};
+    input_->mouseMoved(to, to - pointer_);
+    events_->push(engine::ui::PointerInput::mouseMove(to));
+    pointer_ = to;
 }
 
 engine::GameObject* MenuFixture::object(std::string_view path) const { return test_support::objectAt(*runtime_, path); }

@@ -66,6 +66,9 @@ public:
     void pressKey(engine::Key key);
     // Presses and releases a gamepad button the same way, a third of a second apart.
     void pressPad(engine::PadButton button);
+    // From now on the frames run as a window's do with a mouse nobody touches: each time the
+    // game captures or frees the pointer, the window warps it, and the game sees a mouse move.
+    void warpPointerOnCapture() { warpOnCapture_ = true; }
     // Where gamepad focus is shown: the focused widget's path from its root ("" when none).
     std::string focused() const;
 
@@ -80,6 +83,7 @@ public:
 
 private:
     engine::Vec2 windowPoint(std::string_view path, engine::Vec2 fraction) const;
+    void warpPointer();
 
     testing_support::TempDir dir_;
     engine::ScopedPrefs prefs_;
@@ -89,6 +93,9 @@ private:
     engine::Input* input_ = nullptr;
     engine::ui::FocusNavigator* focus_ = nullptr;
     engine::ads::AdsSdk* ads_ = nullptr;
+    bool warpOnCapture_ = false;
+    engine::CursorLockMode appliedLock_ = engine::CursorLockMode::None;
+    engine::Vec2 pointer_{0};
 };
 
 }  // namespace frontend_test

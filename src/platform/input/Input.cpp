@@ -229,6 +229,7 @@ void Input::advance(float dt) {
 }
 
 void Input::stepPads() {
+    padActive_ = false;
     for (Pad& p : pads_) {
         if (p.id == -1) continue;
         for (Track& t : p.buttons) {
@@ -240,6 +241,9 @@ void Input::stepPads() {
         const Vec2 left = stickDeadZone(Vec2(p.raw[0], p.raw[1]), stick);
         const Vec2 right = stickDeadZone(Vec2(p.raw[2], p.raw[3]), stick);
         p.value = {left.x, left.y, right.x, right.y, deadZone(p.raw[4], trigger), deadZone(p.raw[5], trigger)};
+        padActive_ = padActive_ ||
+                     std::any_of(p.buttons.begin(), p.buttons.end(), [](const Track& t) { return t.held; }) ||
+                     std::any_of(p.value.begin(), p.value.end(), [](float v) { return v != 0; });
         // A removed controller shows its releases for one frame, then frees its slot.
         if (p.id == -2 && std::none_of(p.buttons.begin(), p.buttons.end(), [](const Track& t) { return t.held; }))
             p.id = std::any_of(p.buttons.begin(), p.buttons.end(), [](const Track& t) { return t.wasHeld; }) ? -2 : -1;

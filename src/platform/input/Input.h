@@ -54,6 +54,9 @@ public:
     std::span<const Touch> touches() const { return {touches_.data(), static_cast<size_t>(touchCount_)}; }
 
     int gamepadCount() const;
+    // A controller is being worked this frame: a button held, or a stick or trigger past its
+    // dead zone.
+    bool gamepadActive() const { return padActive_; }
 
     // What the game asks of the pointer; the window applies it after the frame.
     CursorLockMode cursorLockMode() const { return cursorLock_; }
@@ -154,6 +157,7 @@ private:
     int touchCount_ = 0;
     bool anyKeyHeld_ = false;
     bool anyKeyPressed_ = false;
+    bool padActive_ = false;
 
     Vec2 windowPoints_{1280, 720};
     Vec2 windowPixels_{1280, 720};

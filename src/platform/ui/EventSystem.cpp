@@ -62,7 +62,7 @@ void EventSystem::process() {
     changed();
     // Handlers may push input of their own; it waits for the next frame.
     std::swap(queue_, working_);
-    inputs_ += working_.size();
+    mouseTravel_ = 0;
     for (const PointerInput& input : working_) apply(input);
     working_.clear();
     for (auto& p : pointers_)
@@ -125,16 +125,19 @@ PointerEventData EventSystem::eventData(const Pointer& p) const {
 void EventSystem::apply(const PointerInput& input) {
     switch (input.action) {
         case PointerAction::MouseMove:
+            if (mousePresent_) mouseTravel_ += glm::length(input.position - pointers_[0].position);
             mousePresent_ = true;
             for (std::size_t i = 0; i < kMouseSlots; ++i) pointers_[i].position = input.position;
             break;
         case PointerAction::MouseDown:
+            ++presses_;
             mousePresent_ = true;
             for (std::size_t i = 0; i < kMouseSlots; ++i) pointers_[i].position = input.position;
             flushMouse();
             press(mouse(input.button), input.button);
             break;
         case PointerAction::MouseUp:
+            ++presses_;
             for (std::size_t i = 0; i < kMouseSlots; ++i) pointers_[i].position = input.position;
             flushMouse();
             release(mouse(input.button), false);
@@ -146,6 +149,7 @@ void EventSystem::apply(const PointerInput& input) {
             break;
         case PointerAction::TouchDown: {
             // A finger that went down again without coming up lost its release somewhere.
+            ++presses_;
             if (Pointer* stale = findTouch(input.finger)) lift(*stale, true);
             Pointer& p = claimTouch(input.finger);
             p.position = p.reported = input.position;
@@ -153,9 +157,11 @@ void EventSystem::apply(const PointerInput& input) {
             break;
         }
         case PointerAction::TouchMove:
+            ++presses_;
             if (Pointer* p = findTouch(input.finger)) p->position = input.position;
             break;
         case PointerAction::TouchUp:
+            ++presses_;
             if (Pointer* p = findTouch(input.finger)) {
                 p->position = input.position;
                 flush(*p);

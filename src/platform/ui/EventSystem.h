@@ -55,9 +55,13 @@ public:
     bool isPressed(PointerId pointer) const;
     // One more each time `process` runs: what a frame's pointer events are counted by.
     std::uint64_t passCount() const { return passes_; }
-    // How many pointer inputs have been worked through so far: a change means someone used
-    // the mouse or the touch screen.
-    std::uint64_t inputCount() const { return inputs_; }
+    // How many presses and releases (mouse buttons, fingers) and finger moves have been worked
+    // through so far: a change means someone used the mouse's buttons or the touch screen.
+    // Mouse moves are not counted, since the game warps the pointer itself; `mouseTravel` has them.
+    std::uint64_t pressCount() const { return presses_; }
+    // How far (window pixels) the mouse moved in the last pass, its moves added up; the move that
+    // brings it into the window is not counted.
+    float mouseTravel() const { return mouseTravel_; }
 
 private:
     struct Pointer {
@@ -104,7 +108,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint64_t passes_ = 0;
-    std::uint64_t inputs_ = 0;
+    std::uint64_t presses_ = 0;
+    float mouseTravel_ = 0;
     bool mousePresent_ = false;
     std::vector<PointerInput> queue_;
     std::vector<PointerInput> working_;

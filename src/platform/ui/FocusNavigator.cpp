@@ -22,6 +22,13 @@ constexpr const char* kVertical = "Navigate Vertical";
 constexpr const char* kSubmit = "Submit";
 constexpr std::size_t kExpectedWidgets = 64;
 constexpr std::size_t kHistory = 8;
+// Capturing or freeing the pointer warps it, and the warp arrives as motion a frame or more
+// later; motion is not the player's for this many frames and seconds after the lock changes.
+constexpr int kSettleFrames = 3;
+constexpr float kSettleSeconds = 0.25f;
+// A mouse moved by hand goes further than this (window pixels) while focus shows; a knock or a
+// sensor's jitter does not.
+constexpr float kMoveThreshold = 8;
 
 Vec2 directionOf(FocusMove move) {
     switch (move) {
@@ -62,22 +69,40 @@ void FocusNavigator::process() {
     const Input* input = runtime_.services().find<Input>();
     if (!input) return;
     if (pointerActive(*input)) shown_ = false;
-    if (const auto* events = runtime_.services().find<EventSystem>()) {
-        if (events->inputCount() != pointerInputs_) shown_ = false;
-        pointerInputs_ = events->inputCount();
-    }
     const FocusMove step = readMove(*input);
     if (step != FocusMove::None) move(step);
     if (input->hasInput(kSubmit) && input->getButtonDown(kSubmit)) submit();
     else if (shown_) refresh();
+    // The pad worked where there is no menu (in play): the next dialog shows focus at once.
+    if (!shown_ && input->gamepadActive() && !refresh()) shown_ = true;
 }
 
-// The mouse moving or clicking, or a finger down: the player has gone back to the screen.
-bool FocusNavigator::pointerActive(const Input& input) const {
-    if (input.touchCount() > 0 || input.mouseDelta() != Vec2(0, 0)) return true;
+// A mouse button or a finger, or the mouse moved by hand: the player has gone back to the
+// screen. Motion just after the lock mode changed is the window warping the pointer.
+bool FocusNavigator::pointerActive(const Input& input) {
+    if (input.cursorLockMode() != lock_) {
+        lock_ = input.cursorLockMode();
+        settleFrames_ = kSettleFrames;
+        settleTime_ = kSettleSeconds;
+    }
+    const bool settling = settleFrames_ > 0 || settleTime_ > 0;
+    if (settling) {
+        --settleFrames_;
+        settleTime_ -= runtime_.time().unscaledDeltaTime();
+    }
+    const auto* events = runtime_.services().find<EventSystem>();
+    const std::uint64_t presses = events ? events->pressCount() : 0;
+    const bool pressed = presses != pointerPresses_;
+    pointerPresses_ = presses;
+    if (pressed || input.touchCount() > 0) return true;
     for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
         if (input.getMouseButtonDown(b)) return true;
-    return false;
+    if (!shown_ || settling) {
+        travel_ = 0;
+        return false;
+    }
+    travel_ += std::max(length(input.mouseDelta()), events ? events->mouseTravel() : 0.0f);
+    return travel_ > kMoveThreshold;
 }
 
 // A press, then repeats while the direction is held.

@@ -4,6 +4,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "platform/input/InputCodes.h"
 #include "platform/ui/CanvasLayout.h"
 
 namespace engine {
@@ -24,10 +25,12 @@ enum class FocusMove { None, Left, Right, Up, Down };
 // active FocusGroup and that a tap on their middle would reach (so a dialog's backdrop hides the
 // screen beneath it), "Submit" (A, Return) presses the focused one. A focused slider takes left
 // and right as steps of a tenth of its range. Focus shows only once a pad or key has been used
-// and hides again when the mouse or a finger works the screen (a scene change keeps it, so a
-// player on the pad sees focus on each new menu at once); while it shows the UI draws a ring
-// round the focused widget. When the focused widget goes away (its dialog closed) focus
-// returns to the one focused before it, if that can be reached again.
+// and hides again when a mouse button or a finger works the screen or the mouse is moved by hand
+// (more than a few pixels, and not the warp of the pointer just after its lock mode changed).
+// A pad worked in play, and a scene change, keep it, so a player on the pad sees focus on each
+// dialog and menu at once; while it shows the UI draws a ring round the focused widget. When
+// the focused widget goes away (its dialog closed) focus returns to the one focused before it,
+// if that can be reached again.
 class FocusNavigator {
 public:
     explicit FocusNavigator(Runtime& runtime);
@@ -74,7 +77,7 @@ private:
     void focus(Selectable* s);
     void remember(const Ref<Selectable>& s);
     FocusMove readMove(const Input& input);
-    bool pointerActive(const Input& input) const;
+    bool pointerActive(const Input& input);
 
     Runtime& runtime_;
     int hook_ = 0;
@@ -84,7 +87,11 @@ private:
     std::vector<Ref<Selectable>> history_;  // lost from sight, oldest first
     bool shown_ = false;
     bool entered_ = false;  // focus is where the screen starts it, not moved yet
-    std::uint64_t pointerInputs_ = 0;
+    std::uint64_t pointerPresses_ = 0;
+    CursorLockMode lock_ = CursorLockMode::None;
+    int settleFrames_ = 0;  // left of the settling after a lock change
+    float settleTime_ = 0;
+    float travel_ = 0;  // the mouse's motion since focus showed
     FocusMove held_ = FocusMove::None;
     float heldFor_ = 0;
     float nextRepeat_ = 0;

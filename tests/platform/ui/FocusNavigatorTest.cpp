@@ -51,6 +51,22 @@ struct FocusFixture : UiFixture {
         pad(b, true);
         pad(b, false);
     }
+    // The mouse at a window point, as the window reports it to the input and to the UI alike.
+    void mouseTo(Vec2 at) {
+        input.mouseMoved(at, at - pointer);
+        send(PointerInput::mouseMove(at));
+        pointer = at;
+        frame();
+    }
+    void click() {
+        input.mouseButtonChanged(MouseButton::Left, true);
+        send(PointerInput::mouseDown(pointer, PointerButton::Left));
+        frame();
+        input.mouseButtonChanged(MouseButton::Left, false);
+        send(PointerInput::mouseUp(pointer, PointerButton::Left));
+        frame();
+    }
+    Vec2 pointer{1500, 900};  // over no widget
 };
 
 TEST(FocusNavigator, AHeldDirectionRepeatsOnRealTimeEvenWhileTheGameIsPaused) {
@@ -126,6 +142,42 @@ TEST(FocusNavigator, TheRingIsDrawnWhileFocusShowsAndATouchHidesIt) {
     f.tap(1500, 900);
     list.build(f.runtime, UiFixture::kWidth, UiFixture::kHeight);
     EXPECT_EQ(list.vertices().size(), plain);
+}
+
+// The window warps the pointer whenever the game captures or frees it, and that reaches the game
+// as mouse motion; only the player's own use of the mouse hides the ring.
+TEST(FocusNavigator, PointerMotionTheGameMakesKeepsTheRingAndAClickOrARealMoveHidesIt) {
+    struct Case {
+        const char* what;
+        bool lockChanges;  // the pointer is captured, as play starts
+        float settle;      // seconds between the lock change and the motion
+        Vec2 by;       // the motion, in steps of a frame
+        int steps;
+        bool click;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"the pointer captured and warped to the crosshair", true, 0, {-500, -300}, 1, false, false},
+        {"a warp a few frames after the change", true, 0.05f, {300, 200}, 1, false, false},
+        {"a pixel's jitter", false, 0, {1, -1}, 2, false, false},
+        {"a click", false, 0, {0, 0}, 0, true, true},
+        {"a click as the lock changes", true, 0, {0, 0}, 0, true, true},
+        {"the mouse moved by hand", false, 0, {4, 3}, 5, false, true},
+        {"the mouse moved by hand once the pointer settled", true, 0.5f, {4, 3}, 5, false, true},
+    };
+    for (const Case& c : cases) {
+        FocusFixture f;
+        f.tapPad(PadButton::DpadRight);
+        ASSERT_EQ(f.focus.focused(), &f.middle);
+        if (c.lockChanges) {
+            f.input.setCursorLockMode(CursorLockMode::Locked);
+            f.frame();
+        }
+        for (float t = 0; t < c.settle; t += 1.0f / 60) f.frame();
+        for (int i = 0; i < c.steps; ++i) f.mouseTo(f.pointer + c.by);
+        if (c.click) f.click();
+        EXPECT_EQ(f.focus.shown(), !c.hides) << c.what;
+    }
 }
 
 }  // namespace
