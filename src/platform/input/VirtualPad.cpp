@@ -33,7 +33,7 @@ std::unique_ptr<VirtualPad> VirtualPad::open(const std::string& pipePath) {
     // Triggers rest at the bottom of their range, not in the middle.
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-    Log::info("Virtual controller worked from " + pipePath);
+    Log::info("Virtual controller plugged in, worked through " + pipePath);
     return std::unique_ptr<VirtualPad>(new VirtualPad(joystick, index, pipePath));
 }
 
