@@ -9,7 +9,9 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "platform/kit/WeaponRack.h"
+#include "platform/kit/npc/NpcSoldier.h"
 #include "platform/kit/player/InputState.h"
+#include "platform/kit/player/PlayerVitals.h"
 #include "platform/kit/player/SightsAim.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Joystick.h"
@@ -29,6 +31,10 @@ void show(const engine::ObjectRef& object, bool shown) {
 
 void MobleInputController::start() {
     updateSensitivity();
+    // Hidden until the first look finds someone to order; the layout editor's preview, whose
+    // controller never starts, keeps it shown so it can be placed.
+    show(orderBtn, false);
+    orderCheckIn_ = 0;
     if (engine::ui::Slider* slider = sensitivitySlider.get()) slider->setValueWithoutNotify(sensitivity);
 }
 
@@ -40,7 +46,24 @@ void MobleInputController::update() {
             in->sprintHold = stick->vertical() > 0.9f || stick->vertical() < -0.9f;
         }
         followDeviceKeys();
+        updateOrderButton();
     }
+}
+
+void MobleInputController::updateOrderButton() {
+    if (!orderBtn) return;
+    orderCheckIn_ -= time().deltaTime();
+    if (orderCheckIn_ > 0) return;
+    orderCheckIn_ = kOrderCheckSeconds;
+    const bool wanted = orderWouldLand();
+    if (orderBtn->activeSelf() != wanted) orderBtn->setActive(wanted);
+}
+
+bool MobleInputController::orderWouldLand() const {
+    const auto* vitals = input->gameObject().getComponent<engine::kit::PlayerVitals>();
+    const engine::GameObject* target = vitals ? vitals->useTarget() : nullptr;
+    const auto* soldier = target ? target->getComponentInParent<engine::kit::NpcSoldier>() : nullptr;
+    return soldier && soldier->takesOrders();
 }
 
 // The desktop's gun and grenade keys do what the buttons do, presses on their first frame.
@@ -170,6 +193,17 @@ void MobleInputController::selectSeceondaryGun() {
     show(primaryGunBtn, true);
 }
 
+// Timed like reload, so the press is seen by the use action's next update whatever the frame rate.
+void MobleInputController::orderNpc() {
+    if (!input) return;
+    input->usePress = true;
+    invoke("stopOrder", 0.1f);
+}
+
+void MobleInputController::stopOrder() {
+    if (input) input->usePress = false;
+}
+
 STEADY_REGISTER(MobleInputController) {
     r.field("input", &MobleInputController::input)
         .field("walker", &MobleInputController::walker)
@@ -177,6 +211,7 @@ STEADY_REGISTER(MobleInputController) {
         .field("moveValue", &MobleInputController::moveValue)
         .field("primaryGunBtn", &MobleInputController::primaryGunBtn)
         .field("secondaryGunBtn", &MobleInputController::secondaryGunBtn)
+        .field("orderBtn", &MobleInputController::orderBtn)
         .field("grenadeText", &MobleInputController::grenadeText)
         .field("sensitivitySlider", &MobleInputController::sensitivitySlider)
         .method("updateSensitivity", &MobleInputController::updateSensitivity)
@@ -199,5 +234,7 @@ STEADY_REGISTER(MobleInputController) {
         .method("selectNextGrenade", &MobleInputController::selectNextGrenade)
         .method("disableSelectGrenade", &MobleInputController::disableSelectGrenade)
         .method("selectMainGun", &MobleInputController::selectMainGun)
-        .method("selectSeceondaryGun", &MobleInputController::selectSeceondaryGun);
+        .method("selectSeceondaryGun", &MobleInputController::selectSeceondaryGun)
+        .method("orderNpc", &MobleInputController::orderNpc)
+        .method("stopOrder", &MobleInputController::stopOrder);
 }

@@ -267,7 +267,7 @@ engine::ObjectRef AI::PickNextWaypoint(int number) {
 }
 
 void AI::CommandNPC() {
-    if (factionNum == 1 && followOnUse && commandedTime + 0.5 < now()) {
+    if (takesOrders() && commandedTime + 0.5 < now()) {
         orderedMove = false;
         cancelRotate = false;
         commandedTime = now();

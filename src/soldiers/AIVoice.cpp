@@ -58,7 +58,7 @@ void AI::answer(const engine::AssetRef<engine::AudioClip>& first, const engine::
 }
 
 void AI::countJoke() {
-    if (factionNum != 1 || !followOnUse || !jokeFx) return;
+    if (!takesOrders() || !jokeFx) return;
     if (jokeCount == 0) talkedTime = now();
     if (now() - talkedTime < 0.5) {
         talkedTime = now();

@@ -102,7 +102,7 @@ TEST(BannerBand, StandardTouchControlsStayApartAboveTheBannerAndOffTheHudPanels)
         // announcement is only up for a moment, but would hide what it covers.
         expectClear(f, s,
                     {controls + "Joystick", controls + "Run", controls + "Fire", controls + "Aim", controls + "Crouch",
-                     controls + "Reload", controls + "Jump", controls + "Grenade", controls + "Next Grenade",
+                     controls + "Reload", controls + "Order", controls + "Jump", controls + "Grenade", controls + "Next Grenade",
                      controls + "Secondary Gun"},
                     {hud + "Mission", hud + "Clock", hud + "Bottles Panel", hud + "Pause", hud + "Items", hud + "Vitals",
                      hud + "Magazine", hud + "WaveBanner"});

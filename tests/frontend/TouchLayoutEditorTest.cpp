@@ -125,14 +125,14 @@ TEST(TouchLayoutEditor, EveryControlStaysOnScreenAndTouchableFromFourThreeToTwen
     for (const auto& [width, height] : {std::pair{1440, 1080}, std::pair{2520, 1080}, std::pair{1600, 1200}}) {
         MenuFixture f(width, height);
         TouchLayout wild;
-        for (const char* name : {"Move", "Run", "Fire", "Aim", "Crouch", "Reload", "Jump", "Grenade", "Next Grenade", "Gun Switch"})
+        for (const char* name : {"Move", "Run", "Fire", "Aim", "Crouch", "Reload", "Order", "Jump", "Grenade", "Next Grenade", "Gun Switch"})
             wild.set({name, {-9000, 9000}, 0.05f, 0});
         wild.set({"Fire", {9000, -9000}, 99, 0});
         wild.save(engine::Prefs::store());
         f.start();
         playLevel(f);
         const float scale = static_cast<float>(height) / 1080;
-        for (const char* name : {"Joystick/Base", "Run", "Fire", "Aim", "Crouch", "Reload", "Jump", "Grenade", "Next Grenade", "Secondary Gun"}) {
+        for (const char* name : {"Joystick/Base", "Run", "Fire", "Aim", "Crouch", "Reload", "Order", "Jump", "Grenade", "Next Grenade", "Secondary Gun"}) {
             const std::string path = hud + name;
             const auto frame = engine::ui::elementFrame(*f.object(path), width, height);
             ASSERT_TRUE(frame) << path;
@@ -146,6 +146,42 @@ TEST(TouchLayoutEditor, EveryControlStaysOnScreenAndTouchableFromFourThreeToTwen
         }
         EXPECT_GE(alphaOf(f, hud + "Fire"), 0.2f);
     }
+}
+
+// A layout saved before ORDER existed still loads whole: every control it names goes where the
+// player put it, and ORDER takes its standard place, size and opacity, in the level and in the
+// editor, which can then move it like the rest.
+TEST(TouchLayoutEditor, AnOlderSavedLayoutWithoutOrderLoadsAndOrderGetsItsStandardPlace) {
+    MenuFixture f;
+    const std::string older =
+        R"({"version": 1, "controls": {"Reload": {"position": [-420, 600], "scale": 0.9, "opacity": 0.7},)"
+        R"( "Fire": {"position": [-300, 330], "scale": 1.1, "opacity": 1}}})";
+    engine::Prefs::store().setString(TouchLayout::kPrefsKey, older);
+    engine::Prefs::store().flush();
+    f.start();
+    engine::LogCapture log;
+    playLevel(f);
+    EXPECT_EQ(log.count("TouchLayout"), 0) << "nothing to complain of";
+    ASSERT_NE(f.object(hud + "Order"), nullptr);
+    EXPECT_EQ(placeOf(f, hud + "Reload"), engine::Vec2(-420, 600));
+    EXPECT_FLOAT_EQ(alphaOf(f, hud + "Reload"), 0.7f);
+    EXPECT_EQ(placeOf(f, hud + "Fire"), engine::Vec2(-300, 330));
+    EXPECT_EQ(placeOf(f, hud + "Order"), engine::Vec2(-480, 610)) << "the prefab's own place";
+    EXPECT_FLOAT_EQ(scaleOf(f, hud + "Order"), 1);
+    EXPECT_FLOAT_EQ(alphaOf(f, hud + "Order"), 1);
+    EXPECT_FALSE(f.shown(hud + "Order")) << "nobody to order at the level's start";
+
+    f.runtime().scenes().loadSceneNow("Main");
+    f.frames(3);
+    openEditor(f);
+    ASSERT_TRUE(f.shown(preview + "Order")) << "the editor shows it to be placed";
+    EXPECT_EQ(placeOf(f, preview + "Order"), engine::Vec2(-480, 610));
+    f.drag(preview + "Order/Edit Handle", {0.5f, 0.5f}, {-40, 0});
+    EXPECT_EQ(f.text(editor + "Toolbar/Selected"), "ORDER");
+    ASSERT_NE(saved().find("Order"), nullptr);
+    EXPECT_NEAR(saved().find("Order")->position.x, -520, 0.5f);
+    ASSERT_NE(saved().find("Reload"), nullptr) << "the older entries are kept";
+    EXPECT_EQ(saved().find("Reload")->position, engine::Vec2(-420, 600));
 }
 
 // A saved layout that cannot be read leaves the standard one, says so once, and touches no

@@ -81,11 +81,14 @@ TEST(MobleInputController, ButtonsWriteTheInputStateAndTimedPressesClearThemselv
 
     t.controller->reloadWeapon();
     t.controller->selectNextGrenade();
+    t.controller->orderNpc();
     EXPECT_TRUE(in.reloadPress);
     EXPECT_TRUE(in.selectGrenPress);
+    EXPECT_TRUE(in.usePress);
     t.seconds(0.12f);
     EXPECT_TRUE(in.reloadPress);
     EXPECT_FALSE(in.selectGrenPress) << "next grenade clears after 0.1 s";
+    EXPECT_FALSE(in.usePress) << "an order clears after 0.1 s";
     t.seconds(0.1f);
     EXPECT_FALSE(in.reloadPress) << "reload clears after 0.2 s";
 

@@ -17,6 +17,7 @@
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/player/LookSmoother.h"
 #include "platform/ui/EventSystem.h"
+#include "soldiers/AI.h"
 
 using level_test::ShippedLevel;
 
@@ -108,6 +109,21 @@ public:
         return false;
     }
 
+    // Drags the view onto the point and lifts the finger; false if it never got there.
+    bool lookAt(const engine::Vec3& point, float timeout = 6) {
+        for (int frame = 0; frame < static_cast<int>(timeout / level_test::kStep); ++frame) {
+            const level_test::AimError e = level_test::aimError(level_test::playerView(s_), point);
+            if (std::abs(e.yaw) < 0.5f && std::abs(e.pitchUp) < 0.5f) {
+                lift();
+                return true;
+            }
+            drag(e);
+            s_.f.frames(1);
+        }
+        lift();
+        return false;
+    }
+
     void lift() {
         if (!down_) return;
         feed_.fingerUp(kLookFinger, finger_);
@@ -151,16 +167,20 @@ private:
     bool down_ = false;
 };
 
-TEST(TouchPlay, TheFirstLevelIsPlayedToTheEndOnTheOnScreenControls) {
-    ShippedLevel s(0, 5);
-    level_test::SdlFeed feed(s.input, s.events, ShippedLevel::screenWidth, ShippedLevel::screenHeight);
+// START is tapped like everything else.
+void tapStart(ShippedLevel& s, level_test::SdlFeed& feed) {
     s.f.seconds(1.5f);
-    // START is tapped like everything else.
     const engine::Vec2 start = spotOf(s, *s.f.object("HUD/StartDialog/Panel/Start"));
     feed.fingerDown(kFireFinger, start);
     s.f.frames(2);
     feed.fingerUp(kFireFinger, start);
     s.f.frames(2);
+}
+
+TEST(TouchPlay, TheFirstLevelIsPlayedToTheEndOnTheOnScreenControls) {
+    ShippedLevel s(0, 5);
+    level_test::SdlFeed feed(s.input, s.events, ShippedLevel::screenWidth, ShippedLevel::screenHeight);
+    tapStart(s, feed);
     ASSERT_FALSE(s.f.shown("HUD/StartDialog"));
 
     Fingers hands(s, feed);
@@ -192,6 +212,61 @@ TEST(TouchPlay, TheFirstLevelIsPlayedToTheEndOnTheOnScreenControls) {
     s.f.seconds(2);
     EXPECT_TRUE(s.f.shown("HUD/CompleteDialog"));
     EXPECT_EQ(PrefsManager::getLevelCompleteStatus(0), PrefsManager::completed);
+}
+
+// The depot's corporal ordered by touch alone: ORDER is up only while the view is on him within
+// the use action's reach, and a tap on it is the same press as the E key.
+TEST(TouchPlay, TheOrderButtonShowsOnTheCorporalInReachAndATapOrdersHim) {
+    ShippedLevel s(1);
+    level_test::SdlFeed feed(s.input, s.events, ShippedLevel::screenWidth, ShippedLevel::screenHeight);
+    tapStart(s, feed);
+    ASSERT_FALSE(s.f.shown("HUD/StartDialog"));
+    const std::string order = "HUD/Touch Controls/Order";
+    const auto shownNow = [&] {
+        s.f.seconds(0.3f);  // longer than the button's look interval
+        return s.f.shown(order);
+    };
+    Fingers hands(s, feed);
+    AI& corporal = *s.f.object("Levels/Level 1/Corporal")->getComponent<AI>();
+    const engine::Transform& chest = *corporal.transform().find("Model/Hips/Spine");
+    const engine::Transform& eye = level_test::playerView(s);
+    const auto distance = [&] { return glm::distance(eye.position(), chest.position()); };
+    EXPECT_FALSE(shownNow()) << "the level starts facing away from him";
+
+    ASSERT_TRUE(hands.lookAt(chest.position()));
+    ASSERT_GT(distance(), 2.5f + 0.3f);
+    EXPECT_FALSE(shownNow()) << "in view but out of reach";
+    for (int step = 0; step < 20 && distance() > 1.8f; ++step) {
+        hands.walk(0.3f, 0.1f);
+        ASSERT_TRUE(hands.lookAt(chest.position()));
+    }
+    ASSERT_LE(distance(), 1.8f);
+    ASSERT_TRUE(shownNow()) << "in view and in reach at " << distance() << " m";
+
+    const engine::Vec2 button = spotOf(s, *s.f.object(order));
+    ASSERT_FALSE(corporal.followPlayer);
+    hands.tap(kFireFinger, button);
+    s.f.frames(2);
+    EXPECT_TRUE(corporal.followPlayer) << "the first tap: he follows";
+    s.f.seconds(1);
+    ASSERT_TRUE(hands.lookAt(chest.position()));
+    ASSERT_TRUE(shownNow());
+    hands.tap(kFireFinger, spotOf(s, *s.f.object(order)));
+    s.f.frames(2);
+    EXPECT_FALSE(corporal.followPlayer) << "the second: he holds";
+
+    // Turned away from him, then backed off out of reach while looking at him (his rifle, held
+    // out towards the player, counts as him: a press on it orders him too).
+    ASSERT_TRUE(hands.lookAt(eye.position() + engine::Vec3(0, 0, 5)));
+    EXPECT_FALSE(shownNow()) << "turned away";
+    ASSERT_TRUE(hands.lookAt(chest.position()));
+    EXPECT_TRUE(shownNow());
+    for (int step = 0; step < 30 && distance() < 4; ++step) {
+        hands.walk(-0.3f, 0.1f);
+        ASSERT_TRUE(hands.lookAt(chest.position()));
+    }
+    ASSERT_GE(distance(), 4);
+    EXPECT_FALSE(shownNow()) << "walked out of reach";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "SoldierField.h"
 #include "engine/GameObject.h"
+#include "input/MobleInputController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 
@@ -22,11 +23,15 @@ engine::AssetRef<engine::AudioClip> clip(float seconds) {
 
 // The player looks at the soldier from its eyes (or `offDegrees` beside it), presses the use
 // action and lets go.
-void pressUse(SoldierField& f, const AI& at, float offDegrees = 0) {
+void faceSoldier(SoldierField& f, const AI& at, float offDegrees = 0) {
     const Vec3 eye = f.p.feet() + Vec3(0, 1.6f, 0);
     const Vec3 to = at.transform().position() - f.p.feet();
     const float yaw = glm::degrees(std::atan2(to.x, to.z)) + offDegrees;
     f.p.camera->transform().setPositionAndRotation(eye, engine::eulerDegrees({0, yaw, 0}));
+}
+
+void pressUse(SoldierField& f, const AI& at, float offDegrees = 0) {
+    faceSoldier(f, at, offDegrees);
     f.p.input->usePress = true;
     f.p.frame();
     f.p.input->usePress = false;
@@ -80,6 +85,46 @@ TEST(SoldierCommands, UseReachesASoldierBesideTheCrosshairButNotOneLookedAway) {
         f.p.seconds(1);
         pressUse(f, friendly, c.offDegrees);
         EXPECT_EQ(friendly.followPlayer, c.follows) << c.offDegrees << " degrees off";
+    }
+}
+
+// The touch HUD's ORDER button is up exactly when a use press would order someone: a soldier of
+// the player's side who takes orders, within the use action's reach of ray or sweep. A tap on it
+// then orders him; where it stays hidden, a press orders nobody either.
+TEST(SoldierCommands, TheOrderButtonShowsExactlyWhenAUsePressWouldOrderTheSoldier) {
+    struct Case {
+        const char* what;
+        int faction;
+        bool followOnUse;
+        float distance, offDegrees;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a friendly in front", 1, true, 2, 0, true},
+        {"one beside the crosshair", 1, true, 2, 9, true},
+        {"one looked away from", 1, true, 2, 30, false},
+        {"one out of reach", 1, true, 3.5f, 0, false},
+        {"a friendly who takes no orders", 1, false, 2, 0, false},
+        {"an enemy", 2, true, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SoldierField f;
+        auto& controls = f.p.runtime.createObject("Touch Controls").addComponent<MobleInputController>();
+        engine::GameObject& order = f.p.runtime.createObject("Order", &controls.transform());
+        controls.input.reset(f.p.input);
+        controls.orderBtn.reset(&order);
+        f.bake();
+        AI& soldier = f.soldier("Soldier", c.faction, {0, 0, c.distance}, 180);
+        soldier.followOnUse = c.followOnUse;
+        f.place(soldier);
+        f.p.seconds(1);
+        faceSoldier(f, soldier, c.offDegrees);
+        f.p.seconds(MobleInputController::kOrderCheckSeconds + 0.05f);
+        EXPECT_EQ(order.activeSelf(), c.shown) << c.what;
+        controls.orderNpc();
+        f.p.seconds(0.2f);
+        EXPECT_FALSE(f.p.input->usePress) << "one press, let go";
+        EXPECT_EQ(soldier.followPlayer, c.shown) << c.what << ": the tap orders him as E would";
     }
 }
 

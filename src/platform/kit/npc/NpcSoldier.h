@@ -55,6 +55,8 @@ public:
     bool walkOnPatrol = true;
     bool standWatch = false;
 
+    // The player's use action orders this soldier to follow or hold.
+    bool takesOrders() const { return factionNum == 1 && followOnUse; }
     bool hostileToPlayer() const { return factionNum != 1 || playerAttacked; }
     bool hostileTo(int otherFaction) const;
     Vec3 eyePoint() const;

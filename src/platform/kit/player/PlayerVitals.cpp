@@ -62,17 +62,20 @@ void PlayerVitals::updateAiming() {
     if (rack) rack->setAiming(wanted);
 }
 
-void PlayerVitals::use() {
+GameObject* PlayerVitals::useTarget() const {
     const GameObject* from = view.get();
-    if (!from || useDistance <= 0) return;
+    if (!from || useDistance <= 0) return nullptr;
     const Transform& eye = from->transform();
     PhysicsWorld& world = PhysicsWorld::of(runtime());
     auto hit = world.raycast(eye.position(), eye.forward(), useDistance, kDefaultRaycastLayers, QueryTriggers::Ignore);
     if (!hit && useRadius > 0)
         hit = world.sphereCast(eye.position(), useRadius, eye.forward(), useDistance, kDefaultRaycastLayers,
                                QueryTriggers::Ignore);
-    if (hit)
-        if (GameObject* target = hit->gameObject()) target->sendMessageUpwards(useMessage, {}, SendMode::DontRequireReceiver);
+    return hit ? hit->gameObject() : nullptr;
+}
+
+void PlayerVitals::use() {
+    if (GameObject* target = useTarget()) target->sendMessageUpwards(useMessage, {}, SendMode::DontRequireReceiver);
 }
 
 void PlayerVitals::onDisable() {

@@ -46,6 +46,10 @@ public:
     // Up to `maximumHitPoints`; the dead stay dead.
     void HealPlayer(float amount);
     bool isDead() const { return dead_; }
+    // What a use press now would reach: the object the use ray meets, or failing that the swept
+    // sphere; null when nothing is in reach. The touch HUD asks it to show its ORDER button only
+    // when a press would land on someone.
+    GameObject* useTarget() const;
 
     // Game time of the frame the latest hit landed in.
     double lastDamageTime() const { return lastDamage_; }
