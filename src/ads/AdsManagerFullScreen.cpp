@@ -263,7 +263,12 @@ void AdsManager::LoadOpenAppAd(bool showWhenLoad) {
             };
             ad->setEvents(std::move(events));
             slot.store(std::move(ad));
-            if (showWhenLoad) onMainLoop(*ads, *world, [](AdsManager& m) { m.ShowOpenApp(0, true); });
+            // Never over the age and consent question of a first start: it waits, loaded, for
+            // the next chance once the player has answered.
+            if (showWhenLoad)
+                onMainLoop(*ads, *world, [](AdsManager& m) {
+                    if (PlayerAcceptConcent() != -1) m.ShowOpenApp(0, true);
+                });
         });
 }
 

@@ -148,6 +148,37 @@ TEST(StartUpOrder, AKnownAnswerLoadsTheAppOpenAdFirstThenTheSdksFirstAdsThenTheM
     EXPECT_EQ(AdsManager::Instance(w.runtime), w.ads) << "the splash scene's manager lives on";
 }
 
+// The start-up app-open ad never covers the age and consent question: on a first start it waits,
+// loaded, until the player has answered; once the answer is known it shows as soon as it loads.
+TEST(StartUpOrder, TheStartUpAppOpenAdNeverCoversTheGate) {
+    for (const int consent : {-1, 1}) {
+        ads_test::AdsWorld::Options o;
+        o.consent = consent;
+        o.age = consent == -1 ? -1 : 30;
+        ads_test::AdsWorld w(o);
+        w.start();
+        w.play(1.2f);
+        if (consent != -1) {
+            EXPECT_TRUE(w.sdk->isShowing()) << "a later start shows it on load";
+            continue;
+        }
+        ASSERT_TRUE(w.consentPopup->activeSelf());
+        ASSERT_EQ(w.loadsOf(AdFormat::AppOpen).size(), 1u);
+        for (int second = 0; second < 4; ++second) {
+            EXPECT_FALSE(w.sdk->isShowing()) << "nothing over the open gate, second " << second;
+            w.play(1);
+        }
+        w.consentPopup->setActive(false);
+        w.ads->SetConsent(true);
+        w.play(2);
+        EXPECT_EQ(w.runtime.scenes().activeScene().name(), "Main");
+        w.ads->ShowOpenApp(0, true);
+        w.play(0.6f);
+        EXPECT_TRUE(w.sdk->isShowing()) << "the held ad is there for the next chance";
+        EXPECT_EQ(w.loadsOf(AdFormat::AppOpen).size(), 1u) << "and was not asked for again";
+    }
+}
+
 // The gate with the ages that matter, then a session's worth of every request: the answer
 // shapes the configuration and the partners' consent, and the age itself goes nowhere.
 TEST(StartUpOrder, TheGateForAges12_15_16_40AndTheAgeNeverLeavesTheGame) {
